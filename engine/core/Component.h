@@ -1,0 +1,98 @@
+#pragma once
+// Components live on scene objects and receive the engine's callbacks; Behaviour adds the
+// enabled flag, timed routines and delayed calls. Every callback is empty by default.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+
+class Collider;
+struct Collision;
+
+class Component : public Object {
+public:
+    ~Component() override = default;
+
+    SceneObject& sceneObject() const { return *owner_; }
+    Transform& transform() const { return owner_->transform(); }
+    const std::string& name() const { return owner_->name(); }
+    const std::string& tag() const { return owner_->tag(); }
+    bool compareTag(std::string_view t) const { return owner_->compareTag(t); }
+    template <class T>
+    T* getComponent() const {
+        return owner_->getComponent<T>();
+    }
+    template <class T>
+    T* getComponentInChildren(bool includeInactive = false) const {
+        return owner_->getComponentInChildren<T>(includeInactive);
+    }
+
+    // Plain components are always enabled; behaviours have a flag.
+    virtual bool enabled() const { return true; }
+    // Enabled, on an active object, and created.
+    bool activeAndEnabled() const { return created_ && enabled() && owner_->activeInHierarchy(); }
+    bool created() const { return created_; }
+    bool started() const { return started_; }
+
+    // The engine's callbacks, in the frame order the runtime documents.
+    virtual void onCreate() {}
+    virtual void onEnable() {}
+    virtual void onStart() {}
+    virtual void onPhysicsStep() {}
+    virtual void onTriggerEntry(Collider& /*other*/) {}
+    virtual void onContactStart(const Collision& /*contact*/) {}
+    virtual void onGui() {}
+    virtual void onUpdate() {}
+    virtual void onLateUpdate() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+
+protected:
+    Component() = default;
+
+private:
+    friend class Runtime;
+    friend class SceneObject;
+
+    SceneObject* owner_ = nullptr;
+    std::uint64_t sequence_ = 0;  // creation order, which orders every phase
+    std::uint64_t enabledFrame_ =
+        0;  // frame in which it was last enabled; start waits for a later one
+    bool created_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;  // onEnable ran and onDisable has not yet
+    bool destroyRequested_ = false;
+    bool pendingStart_ = false;
+};
+
+class Behaviour : public Component {
+public:
+    bool enabled() const override { return enabled_; }
+    void setEnabled(bool enabled);
+
+    // Starts `routine` under `name`; its body runs at once up to its first wait.
+    void startRoutine(const std::string& name, Routine routine);
+    // Stops every running routine of that name on this behaviour.
+    void stopRoutine(const std::string& name);
+    void stopAllRoutines();
+    bool isRoutineRunning(const std::string& name) const;
+
+    // Delayed calls by name in scaled game time. They survive deactivation and end when this
+    // behaviour is destroyed.
+    void callLater(const std::string& name, double delaySeconds, std::function<void()> call);
+    void callRepeating(const std::string& name, double delaySeconds, double intervalSeconds,
+                       std::function<void()> call);
+    void cancelCall(const std::string& name);
+    void cancelAllCalls();
+    bool isCallPending(const std::string& name) const;
+
+private:
+    bool enabled_ = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,236 @@
+#pragma once
+// The engine's runtime: owns the scene objects, runs the frame, keeps the clocks, the timed
+// routines and delayed calls, and calls every piece of game code through the dispatcher.
+//
+// The frame, in order (frame()):
+//   1. input: services fill this frame's keys, touches, pointer and tilt
+//   2. time: unscaled delta = min(real delta, 1/3 s); delta = unscaled × time scale;
+//      the physics accumulator gains the scaled delta
+//   3. start callbacks of components enabled in an earlier frame and not yet started
+//   4. physics catch-up while the accumulator holds a whole step (at most 1/3 s of steps):
+//      physics-step callbacks; services advance the world (wheels, bodies, trigger and
+//      contact callbacks); routines waiting for the physics step. Delta reads as the step.
+//   5. UI pointer events (services), then GUI callbacks
+//   6. frame updates
+//   7. routines whose wait ended, then delayed calls whose time came
+//   8. late updates, then services' after-late-update work
+//   9. rendering (services)
+//  10. end-of-frame routines
+//  11. destroys requested this frame, then a requested scene load
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Quaternion.h"
+#include "engine/core/RuntimeService.h"
+#include "engine/core/SceneList.h"
+#include "engine/core/Template.h"
+#include "engine/core/Vector3.h"
+
+namespace engine {
+
+class Runtime {
+public:
+    static constexpr double maximumDelta = 1.0 / 3.0;  // s: longest frame the clocks accept
+    static constexpr double defaultFixedStep = 0.02;   // s
+
+    Runtime();
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    // The runtime that game code talks to (the most recently constructed live one).
+    static Runtime& current();
+    static bool hasCurrent();
+
+    // Runs one frame of `realDeltaSeconds` wall-clock time.
+    void frame(double realDeltaSeconds);
+    void runFrames(int count, double framesPerSecond = 60.0);
+
+    // Clocks. Inside the physics phase deltaTime() reads as the fixed step.
+    float deltaTime() const { return static_cast<float>(inPhysics_ ? fixedStep_ : delta_); }
+    float unscaledDeltaTime() const { return static_cast<float>(unscaledDelta_); }
+    double time() const { return inPhysics_ ? physicsTime_ : time_; }
+    double unscaledTime() const { return unscaledTime_; }
+    double realtimeSinceStartup() const { return unscaledTime_; }
+    float timeScale() const { return timeScale_; }
+    void setTimeScale(float scale);
+    double fixedStep() const { return fixedStep_; }
+    void setFixedStep(double seconds);
+    std::uint64_t frameCount() const { return frame_; }
+    std::uint64_t physicsStepCount() const { return physicsSteps_; }
+    bool inPhysicsStep() const { return inPhysics_; }
+
+    // Objects and templates.
+    SceneObject& createObject(std::string name);
+    SceneObject& instantiate(const Template& t, Vector3 position, Quaternion rotation,
+                             Transform* parent = nullptr);
+    SceneObject& instantiate(const Template& t, Transform* parent = nullptr);
+    // Runs `build` as one assembly: objects it creates get their creation callbacks after it
+    // returns.
+    void assemble(const std::function<void()>& build);
+    bool assembling() const { return assemblyDepth_ > 0; }
+    void destroy(SceneObject& object);
+    void destroy(Component& component);
+    void keepAcrossLoads(SceneObject& object);
+
+    // Scenes.
+    SceneList& scenes() { return scenes_; }
+    void loadScene(int buildIndex);         // takes effect at the end of the frame
+    void loadScene(std::string_view name);  // the active scene's name reloads it
+    void loadSceneNow(int buildIndex);      // boot and tests: load at once, outside a frame
+    int activeSceneIndex() const { return activeScene_; }
+    std::string activeSceneName() const;
+
+    // Lookups see active objects only; results follow creation order.
+    SceneObject* find(std::string_view name) const;
+    SceneObject* findWithTag(std::string_view tag) const;
+    std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
+    template <class T>
+    T* findObjectOfType() const {
+        for (Component* c : components_) {
+            if (c->destroyRequested_ || !c->owner_->activeInHierarchy()) continue;
+            if (auto* typed = dynamic_cast<T*>(c)) return typed;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> findObjectsOfType() const {
+        std::vector<T*> found;
+        for (Component* c : components_) {
+            if (c->destroyRequested_ || !c->owner_->activeInHierarchy()) continue;
+            if (auto* typed = dynamic_cast<T*>(c)) found.push_back(typed);
+        }
+        return found;
+    }
+    const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
+
+    // Services: engine systems that join the frame. One instance per type, made on first use.
+    template <class T, class... Args>
+    T& service(Args&&... args) {
+        auto it = services_.find(std::type_index(typeid(T)));
+        if (it != services_.end()) return static_cast<T&>(*it->second);
+        auto made = std::make_unique<T>(*this, std::forward<Args>(args)...);
+        T& ref = *made;
+        serviceOrder_.push_back(made.get());
+        services_.emplace(std::type_index(typeid(T)), std::move(made));
+        return ref;
+    }
+    template <class T>
+    T* findService() const {
+        auto it = services_.find(std::type_index(typeid(T)));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+
+    // The dispatcher: runs game code, logging an escaping exception with the object and
+    // component names. Returns false when the call threw.
+    template <class F>
+    bool dispatch(const Component* component, const char* what, F&& call) noexcept {
+        try {
+            call();
+            return true;
+        } catch (const std::exception& e) {
+            logFailure(component, what, e.what());
+        } catch (...) {
+            logFailure(component, what, "unknown exception");
+        }
+        return false;
+    }
+    void logFailure(const Component* component, const char* what, const char* message) const;
+
+    // Delivers trigger entry and contact start to every created component of `target`.
+    void sendTriggerEntry(SceneObject& target, Collider& other);
+    void sendContactStart(SceneObject& target, const Collision& contact);
+
+    void requestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    // Routine and delayed-call bookkeeping used by Behaviour.
+    void startRoutine(Behaviour& owner, const std::string& name, Routine routine);
+    void stopRoutines(const Behaviour& owner, const std::string* name);
+    bool routineRunning(const Behaviour& owner, const std::string& name) const;
+    void addDelayedCall(Behaviour& owner, const std::string& name, double delay, double interval,
+                        std::function<void()> call);
+    void cancelDelayedCalls(const Behaviour& owner, const std::string* name);
+    bool delayedCallPending(const Behaviour& owner, const std::string& name) const;
+    RoutineWait makeWait(WaitKind kind, double seconds);
+
+    // Lifecycle plumbing used by SceneObject and Behaviour.
+    void componentAttached(SceneObject& object, Component& component);
+    void activeChanged(SceneObject& object);
+    void behaviourEnabledChanged(Behaviour& behaviour);
+
+private:
+    struct RoutineEntry {
+        Behaviour* owner;
+        std::string name;
+        Routine routine;
+        bool finished = false;
+        bool running = false;
+    };
+    struct DelayedCall {
+        Behaviour* owner;
+        std::string name;
+        double due;
+        double interval;  // < 0: once
+        std::function<void()> call;
+        std::uint64_t ticket;
+        bool cancelled = false;
+    };
+
+    void runStarts();
+    void runPhysicsCatchUp();
+    void runPhysicsStep();
+    template <class Callback>
+    void runPhase(const char* what, Callback callback);
+    void resumeRoutines(WaitKind kind);
+    void resume(RoutineEntry& entry);
+    void runDelayedCalls();
+    void processDestroys();
+    void performSceneLoad(int buildIndex);
+    void finishAssembly();
+    void bringToLife(SceneObject& object);
+    void createComponent(Component& component);
+    void enableComponent(Component& component);
+    void disableComponent(Component& component);
+    void destroyTree(SceneObject& object);
+    void collectGarbage();
+    void propagateActive(SceneObject& object, bool parentActive,
+                         std::vector<SceneObject*>& changed);
+
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<Component*> components_;  // created components, in creation order
+    std::vector<Component*> pendingStarts_;
+    std::vector<SceneObject*> assemblyQueue_;
+    std::vector<std::unique_ptr<RoutineEntry>> routines_;
+    std::vector<DelayedCall> delayedCalls_;
+    std::vector<SceneObject*> destroyObjects_;
+    std::vector<Component*> destroyComponents_;
+    std::unordered_map<std::type_index, std::unique_ptr<RuntimeService>> services_;
+    std::vector<RuntimeService*> serviceOrder_;
+    SceneList scenes_;
+    std::optional<int> requestedScene_;
+    int activeScene_ = -1;
+    int assemblyDepth_ = 0;
+
+    double unscaledDelta_ = 0, delta_ = 0;
+    double unscaledTime_ = 0, time_ = 0, physicsTime_ = 0;
+    double accumulator_ = 0;
+    double fixedStep_ = defaultFixedStep;
+    float timeScale_ = 1.0f;
+    bool inPhysics_ = false;
+    std::uint64_t frame_ = 0, physicsSteps_ = 0;
+    std::uint64_t nextSequence_ = 1, nextTicket_ = 1;
+    bool quitRequested_ = false;
+    bool garbage_ = false;
+    Runtime* previous_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+#pragma once
+// What a contact start reports, and what a ray or line cast hits.
+#include <vector>
+
+#include "engine/core/Vector3.h"
+
+namespace engine {
+
+class Collider;
+class RigidBody;
+class SceneObject;
+
+struct ContactPoint {
+    Vector3 point;
+    Vector3 normal;  // from the other collider towards this one
+    float separation = 0;
+};
+
+struct Collision {
+    Collider* collider = nullptr;        // the other collider
+    SceneObject* sceneObject = nullptr;  // the other collider's object
+    RigidBody* rigidBody = nullptr;      // the other body, if any
+    Vector3 relativeVelocity;            // m/s, other relative to this at first touch
+    std::vector<ContactPoint> contacts;
+};
+
+struct RaycastHit {
+    Vector3 point;
+    Vector3 normal;
+    float distance = 0;  // m from the ray's origin
+    Collider* collider = nullptr;
+    RigidBody* rigidBody = nullptr;
+    SceneObject* sceneObject() const;
+};
+
+}  // namespace engine

@@ -1,0 +1,87 @@
+#pragma once
+// A dynamic (or kinematic) body. Its colliders are those on its object and on child objects
+// without a body of their own. Moving the transform moves the body (a teleport); after every
+// physics step the body's pose is written back to the transform.
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/core/Quaternion.h"
+#include "engine/core/Vector3.h"
+#include "engine/physics/ForceMode.h"
+
+namespace engine {
+
+// Row-major 3×3 matrix, enough for inertia tensors.
+struct Matrix3 {
+    float m[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    Vector3 operator*(Vector3 v) const {
+        return {m[0][0] * v.x + m[0][1] * v.y + m[0][2] * v.z, m[1][0] * v.x + m[1][1] * v.y + m[1][2] * v.z,
+                m[2][0] * v.x + m[2][1] * v.y + m[2][2] * v.z};
+    }
+};
+
+class RigidBody : public Component {
+public:
+    RigidBody();
+    ~RigidBody() override;
+
+    float mass() const { return mass_; }  // kg
+    void setMass(float kg);
+    // Centre of mass in the object's local axes. Setting the same value again costs nothing.
+    Vector3 centerOfMass() const { return centerOfMass_; }
+    void setCenterOfMass(Vector3 local);
+    Vector3 worldCenterOfMass() const;
+    float drag() const { return drag_; }  // 1/s, linear damping
+    void setDrag(float d);
+    float angularDrag() const { return angularDrag_; }  // 1/s
+    void setAngularDrag(float d);
+    float maxAngularVelocity() const { return maxAngularVelocity_; }  // rad/s
+    void setMaxAngularVelocity(float w);
+    bool isKinematic() const { return kinematic_; }
+    void setKinematic(bool k);
+    bool useGravity() const { return useGravity_; }
+    void setUseGravity(bool g);
+
+    Vector3 velocity() const;         // m/s, of the centre of mass
+    void setVelocity(Vector3 v);
+    Vector3 angularVelocity() const;  // rad/s, world axes
+    void setAngularVelocity(Vector3 w);
+    // Velocity of a world point moving with the body.
+    Vector3 pointVelocity(Vector3 worldPoint) const;
+    // Inverse inertia tensor in world axes (for solving contact impulses by hand).
+    Matrix3 inverseInertiaWorld() const;
+    Vector3 inertiaTensorLocal() const;  // kg·m², principal moments
+
+    void addForce(Vector3 force, ForceMode mode = ForceMode::Force);
+    void addRelativeForce(Vector3 localForce, ForceMode mode = ForceMode::Force);
+    void addForceAtPosition(Vector3 force, Vector3 worldPosition, ForceMode mode = ForceMode::Force);
+    void addTorque(Vector3 torque, ForceMode mode = ForceMode::Force);
+    // Torque in the body's own axes.
+    void addRelativeTorque(Vector3 localTorque, ForceMode mode = ForceMode::Force);
+
+    bool isSleeping() const;
+    void sleep();
+    void wakeUp();
+    // Moves the body at once (and its transform), keeping its velocities.
+    void teleport(Vector3 position, Quaternion rotation);
+
+    void onCreate() override;
+    void onEnable() override;
+    void onDisable() override;
+    void onDestroy() override;
+
+    struct Internal;  // engine/physics private state
+    Internal& internal() const { return *internal_; }
+
+private:
+    float mass_ = 1.0f;
+    Vector3 centerOfMass_;
+    float drag_ = 0.0f;
+    float angularDrag_ = 0.05f;
+    float maxAngularVelocity_ = 7.0f;
+    bool kinematic_ = false;
+    bool useGravity_ = true;
+    std::unique_ptr<Internal> internal_;
+};
+
+}  // namespace engine
