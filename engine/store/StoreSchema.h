@@ -1,0 +1,23 @@
+#pragma once
+// Turns an open connection into a ready progress store. Internal to the store.
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+class SqliteConnection;
+
+// Looks at the first bytes before SQLite opens the file: SQLite would reset the -wal and -shm
+// beside a file it cannot read, and those belong with the broken file. Returns why the file
+// cannot be a store, or nothing when it is absent, empty or starts like a database.
+std::optional<std::string> checkStoreFileHeader(const std::filesystem::path& file);
+
+// Checks the file's integrity and schema, then sets the journal (WAL, synchronous=NORMAL) and
+// creates the progress table in an empty file; a file that is not a store is only read, never
+// changed. Returns why the file is not a valid store, or nothing when it is one. Throws
+// SqliteFailure for failures that say nothing about the file's content (I/O, locks,
+// permissions), so a sound file is never taken for a broken one.
+std::optional<std::string> prepareStoreSchema(SqliteConnection& connection);
+
+}  // namespace engine
