@@ -1,12 +1,102 @@
 #include "app/CommandLine.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <iostream>
+
+#include "app/HeadlessRun.h"
 
 namespace app {
+namespace {
 
-int run(int, char**) {
-    std::puts("sideslip");
-    return 0;
+bool parseLong(const std::string& text, long& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+bool parseDouble(const std::string& text, double& out) {
+    try {
+        std::size_t used = 0;
+        out = std::stod(text, &used);
+        return used == text.size() && std::isfinite(out);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+std::string usageLine() {
+    return "usage: sideslip [--help] [--headless] [--frames N] [--fps F] [--data-dir DIR]";
+}
+
+std::string helpText() {
+    return usageLine() +
+           "\n\n"
+           "Sideslip, a car-drifting game.\n\n"
+           "  --help           show this text and exit\n"
+           "  --headless       run without a window\n"
+           "  --frames N       run N frames, then exit (N >= 0)\n"
+           "  --fps F          frames per second of game time in headless runs (default 60)\n"
+           "  --data-dir DIR   where the progress store lives (default: $SIDESLIP_DATA_DIR,\n"
+           "                   else the user's data directory/sideslip)\n";
+}
+
+ParseResult parseCommandLine(const std::vector<std::string>& args) {
+    Options options;
+    auto fail = [](std::string message) { return ParseResult{std::nullopt, std::move(message)}; };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](const char* what) -> const std::string* {
+            if (i + 1 >= args.size()) return nullptr;
+            (void)what;
+            return &args[++i];
+        };
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--frames") {
+            const std::string* v = value("N");
+            long n = 0;
+            if (!v) return fail("--frames needs a number of frames");
+            if (!parseLong(*v, n) || n < 0)
+                return fail("--frames: \"" + *v + "\" is not a whole number of 0 or more");
+            options.frames = n;
+        } else if (arg == "--fps") {
+            const std::string* v = value("F");
+            double f = 0;
+            if (!v) return fail("--fps needs a number of frames per second");
+            if (!parseDouble(*v, f) || f <= 0 || f > 10000)
+                return fail("--fps: \"" + *v + "\" is not a rate in (0, 10000]");
+            options.fps = f;
+        } else if (arg == "--data-dir") {
+            const std::string* v = value("DIR");
+            if (!v || v->empty()) return fail("--data-dir needs a directory");
+            options.dataDir = *v;
+        } else {
+            return fail("unknown option \"" + arg + "\"");
+        }
+    }
+    return {options, {}};
+}
+
+int run(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const ParseResult parsed = parseCommandLine(args);
+    if (!parsed.options) {
+        std::cerr << "sideslip: " << parsed.error << "\n" << usageLine() << "\n";
+        return 2;
+    }
+    const Options& options = *parsed.options;
+    if (options.help) {
+        std::cout << helpText();
+        return 0;
+    }
+    // Until the window exists every run is the headless loop.
+    return runHeadless(options);
 }
 
 }  // namespace app

@@ -1,8 +1,30 @@
 #pragma once
+// The command line: parsing into options, and running the game from them.
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace app {
 
-// Parses the command line and runs the game; returns the process exit status.
+struct Options {
+    bool help = false;
+    bool headless = false;
+    std::optional<long> frames;          // frames to run, then exit
+    double fps = 60.0;                   // frames per second of game time in headless runs
+    std::optional<std::string> dataDir;  // where progress.db lives
+};
+
+struct ParseResult {
+    std::optional<Options> options;
+    std::string error;  // set when options is empty
+};
+
+ParseResult parseCommandLine(const std::vector<std::string>& args);
+std::string usageLine();
+std::string helpText();
+
+// Parses the command line and runs the game; returns the process exit status
+// (0 success, 1 a failure at run time, 2 a bad command line).
 int run(int argc, char** argv);
 
 }  // namespace app

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "app/CommandLine.h"
+#include "tests/support/TempDirectory.h"
+
+namespace {
+
+struct GameRun {
+    int status;
+    std::string out;
+};
+
+// Runs the built game binary through the shell with stderr merged into the captured output.
+GameRun runGame(const std::string& arguments) {
+    const std::string command = std::string(SIDESLIP_BINARY) + " " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string out;
+    std::array<char, 512> buffer{};
+    while (pipe && fgets(buffer.data(), buffer.size(), pipe)) out += buffer.data();
+    const int raw = pipe ? pclose(pipe) : -1;
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, out};
+}
+
+TEST(CommandLine, ParsesTheHeadlessOptions) {
+    const auto r = app::parseCommandLine(
+        {"--headless", "--frames", "30", "--fps", "30", "--data-dir", "/tmp/x"});
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_TRUE(r.options->headless);
+    EXPECT_EQ(r.options->frames, 30);
+    EXPECT_DOUBLE_EQ(r.options->fps, 30.0);
+    EXPECT_EQ(r.options->dataDir, "/tmp/x");
+}
+
+struct BadArgs {
+    std::vector<std::string> args;
+    std::string mentions;
+};
+
+class CommandLineErrors : public ::testing::TestWithParam<BadArgs> {};
+
+TEST_P(CommandLineErrors, NameWhatIsWrong) {
+    const auto r = app::parseCommandLine(GetParam().args);
+    EXPECT_FALSE(r.options);
+    EXPECT_NE(r.error.find(GetParam().mentions), std::string::npos) << r.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CommandLineErrors,
+                         ::testing::Values(BadArgs{{"--bogus"}, "unknown option \"--bogus\""},
+                                           BadArgs{{"--frames"}, "--frames needs"},
+                                           BadArgs{{"--frames", "-3"}, "\"-3\""},
+                                           BadArgs{{"--frames", "12x"}, "\"12x\""},
+                                           BadArgs{{"--fps", "0"}, "--fps"},
+                                           BadArgs{{"--fps", "nan"}, "--fps"},
+                                           BadArgs{{"--data-dir"}, "--data-dir needs"}));
+
+TEST(CommandLine, TheBinaryRunsHeadlessFramesAndRefusesUnknownOptions) {
+    test::TempDirectory data;
+    const GameRun ok =
+        runGame("--headless --frames 30 --fps 30 --data-dir " + data.path().string());
+    EXPECT_EQ(ok.status, 0) << ok.out;
+    EXPECT_NE(ok.out.find("30 frames"), std::string::npos) << ok.out;
+    EXPECT_TRUE(std::filesystem::exists(data.path() / "progress.db"));
+
+    const GameRun bad = runGame("--sideways");
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.out.find("usage: sideslip"), std::string::npos) << bad.out;
+
+    const GameRun help = runGame("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("--frames N"), std::string::npos);
+}
+
+TEST(CommandLine, AnUnwritableDataDirectoryIsAClearErrorNotACrash) {
+    test::TempDirectory data;
+    const auto file = data.path() / "plain-file";
+    std::FILE* f = std::fopen(file.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    const GameRun r = runGame("--headless --frames 1 --data-dir " + (file / "sub").string());
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find((file / "sub").string()), std::string::npos) << r.out;
+}
+
+}  // namespace
