@@ -1,0 +1,24 @@
+#include "engine/render/Bounds.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void Bounds::setMinMax(Vector3 min, Vector3 max) {
+    extents = (max - min) * 0.5f;
+    center = min + extents;
+}
+
+void Bounds::encapsulate(Vector3 point) {
+    const Vector3 lo = min(), hi = max();
+    setMinMax({std::min(lo.x, point.x), std::min(lo.y, point.y), std::min(lo.z, point.z)},
+              {std::max(hi.x, point.x), std::max(hi.y, point.y), std::max(hi.z, point.z)});
+}
+
+bool Bounds::contains(Vector3 point) const {
+    const Vector3 lo = min(), hi = max();
+    return point.x >= lo.x && point.x <= hi.x && point.y >= lo.y && point.y <= hi.y &&
+           point.z >= lo.z && point.z <= hi.z;
+}
+
+}  // namespace engine

@@ -1,0 +1,14 @@
+#pragma once
+// What one graphics quality level asks of the renderer.
+#include <string>
+
+namespace engine {
+
+struct QualityLevel {
+    std::string name;
+    float renderScale = 1;  // fraction of the window's pixels drawn, 0..1
+    int antiAliasing = 0;   // samples per pixel; 0 is off
+    bool shadows = true;
+};
+
+}  // namespace engine
