@@ -1,7 +1,19 @@
 #pragma once
 // Colliders: box, sphere, capsule and static triangle mesh. A collider on an object with a
 // rigid body, or below one, is part of that body's compound shape; one without is static.
-// A trigger collider reports entries and never pushes.
+// A trigger collider reports entries and never pushes; a trigger below a body is carried
+// along with it rather than joining the compound. Shapes take the object's lossy scale.
+//
+// Reports: a collider entering a trigger gives one entry per collider, so a car entering with
+// two colliders gives two; two triggers never report each other. Contact starts come once per
+// pair of bodies (or static colliders). Both are delivered to the collider's object and to
+// its body's object when that is another one; see the physics world for the order.
+//
+// Filtering: a pair collides when the layer table lets the two objects' layers collide (a
+// body by its own object's layer), read when the pair is first found. Friction and
+// bounciness of a contact are the averages of the two colliders' materials.
+//
+// A triangle mesh below a rigid body collides with nothing (logged): meshes are static only.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -69,8 +81,8 @@ private:
 
 class CapsuleCollider : public Collider {
 public:
-    float radius() const { return radius_; }  // m
-    float height() const { return height_; }  // m, end to end
+    float radius() const { return radius_; }      // m
+    float height() const { return height_; }      // m, end to end
     int direction() const { return direction_; }  // 0 x, 1 y, 2 z
     void setRadius(float r);
     void setHeight(float h);

@@ -20,8 +20,10 @@ struct Collision {
     Collider* collider = nullptr;        // the other collider
     SceneObject* sceneObject = nullptr;  // the other collider's object
     RigidBody* rigidBody = nullptr;      // the other body, if any
-    Vector3 relativeVelocity;            // m/s, other relative to this at first touch
-    std::vector<ContactPoint> contacts;
+    // m/s: the other's point velocity minus this one's at the first contact point, both taken
+    // at the start of the step that found the contact (before the solver stopped them).
+    Vector3 relativeVelocity;
+    std::vector<ContactPoint> contacts;  // the touching points of the pair
 };
 
 struct RaycastHit {

@@ -13,7 +13,8 @@ enum class QueryTriggers { Ignore, Collide };
 namespace Physics {
 
 // Closest hit along the ray within maxDistance; triggers are skipped unless asked for, and
-// `exclude` (a body and all its colliders) can be left out.
+// `exclude` (a body and all its colliders) can be left out. The mask is tested per collider.
+// Hits on boxes and spheres are exact; a ray that starts inside a shape does not hit it.
 bool raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance = 1e6f,
              LayerMask mask = layers::defaultQuery, QueryTriggers triggers = QueryTriggers::Ignore,
              const RigidBody* exclude = nullptr);

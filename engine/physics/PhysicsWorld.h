@@ -4,7 +4,14 @@
 //   2. runs the pre-step hooks (the wheel colliders of each car),
 //   3. steps the world once by the fixed step,
 //   4. writes body poses back to their transforms,
-//   5. reports new trigger entries and contact starts, in a stable order.
+//   5. reports new trigger entries and contact starts: a pair starts when a manifold point
+//      reaches distance <= 0 and ends when its manifolds hold no points; entries go to the
+//      trigger's side first, contacts to the side created first; trigger entries come before
+//      contact starts, each sorted by creation sequence. Applied forces wait for step 3.
+// Bullet is stepped once per call by exactly the fixed step. Static colliders' bounds are
+// refreshed only when they move. Queries see the world as of the last step, plus colliders
+// and bodies added since and RigidBody::teleport; a transform moved by hand reaches the world
+// at the next step.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -27,10 +34,15 @@ public:
     void setGravity(Vector3 g);
 
     // Work that must run each step before the world advances, in the order added. A hook
-    // whose owner is gone is dropped.
+    // whose owner is gone is dropped; one whose owner is a component that is disabled or on
+    // an inactive object is skipped. An exception is logged with the owner's names.
     using Hook = std::function<void(float fixedStep)>;
     std::uint64_t addPreStepHook(const Object& owner, Hook hook);
     void removePreStepHook(std::uint64_t id);
+
+    // Whether layers a and b collide; changing it re-finds every pair, so set it up front.
+    bool layersCollide(int a, int b) const;
+    void ignoreLayerCollision(int a, int b, bool ignore);
 
     void physicsStep(double fixedStep) override;
 

@@ -2,6 +2,23 @@
 // A dynamic (or kinematic) body. Its colliders are those on its object and on child objects
 // without a body of their own. Moving the transform moves the body (a teleport); after every
 // physics step the body's pose is written back to the transform.
+//
+// Mass properties: the inertia is the sum of the solid colliders' own inertias (mass shared by
+// volume, moved to the centre of mass, products of inertia dropped); a body without colliders
+// has the inertia of a 1 m cube. Until setCenterOfMass is called the centre of mass is the
+// colliders' volume centroid. The centre of mass is in the object's axes, unscaled.
+//
+// Drag: a drag of D per second makes the velocity decay as exp(-D t) whatever the step
+// (Bullet's damping 1 - exp(-D)); angular drag likewise.
+//
+// Forces and velocity changes of every mode collect until the next world step and apply
+// together just before it. Acceleration and VelocityChange ignore mass, and their torques
+// ignore inertia: an angular acceleration a adds a h to the angular velocity. A force at a
+// position adds the torque (position - worldCenterOfMass) x force in the same mode.
+//
+// Sleeping follows Bullet (a body slower than 0.1 m/s and 0.1 rad/s for 2 s sleeps, velocity
+// changes and teleports wake it). setSleepAllowed(false) keeps a body awake for good: cars
+// do this so a resting car still reports every trigger entry.
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -15,7 +32,8 @@ namespace engine {
 struct Matrix3 {
     float m[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
     Vector3 operator*(Vector3 v) const {
-        return {m[0][0] * v.x + m[0][1] * v.y + m[0][2] * v.z, m[1][0] * v.x + m[1][1] * v.y + m[1][2] * v.z,
+        return {m[0][0] * v.x + m[0][1] * v.y + m[0][2] * v.z,
+                m[1][0] * v.x + m[1][1] * v.y + m[1][2] * v.z,
                 m[2][0] * v.x + m[2][1] * v.y + m[2][2] * v.z};
     }
 };
@@ -31,6 +49,8 @@ public:
     Vector3 centerOfMass() const { return centerOfMass_; }
     void setCenterOfMass(Vector3 local);
     Vector3 worldCenterOfMass() const;
+    // Back to following the colliders' volume centroid.
+    void resetCenterOfMass();
     float drag() const { return drag_; }  // 1/s, linear damping
     void setDrag(float d);
     float angularDrag() const { return angularDrag_; }  // 1/s
@@ -42,7 +62,7 @@ public:
     bool useGravity() const { return useGravity_; }
     void setUseGravity(bool g);
 
-    Vector3 velocity() const;         // m/s, of the centre of mass
+    Vector3 velocity() const;  // m/s, of the centre of mass
     void setVelocity(Vector3 v);
     Vector3 angularVelocity() const;  // rad/s, world axes
     void setAngularVelocity(Vector3 w);
@@ -54,11 +74,14 @@ public:
 
     void addForce(Vector3 force, ForceMode mode = ForceMode::Force);
     void addRelativeForce(Vector3 localForce, ForceMode mode = ForceMode::Force);
-    void addForceAtPosition(Vector3 force, Vector3 worldPosition, ForceMode mode = ForceMode::Force);
+    void addForceAtPosition(Vector3 force, Vector3 worldPosition,
+                            ForceMode mode = ForceMode::Force);
     void addTorque(Vector3 torque, ForceMode mode = ForceMode::Force);
     // Torque in the body's own axes.
     void addRelativeTorque(Vector3 localTorque, ForceMode mode = ForceMode::Force);
 
+    bool sleepAllowed() const;
+    void setSleepAllowed(bool allowed);
     bool isSleeping() const;
     void sleep();
     void wakeUp();

@@ -1,0 +1,151 @@
+#include "scenes/TestTrack.h"
+
+#include <map>
+#include <memory>
+
+#include "engine/content/ContentDocument.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsMaterial.h"
+
+namespace scenes {
+namespace {
+
+using engine::ContentNode;
+using engine::NumberRange;
+using engine::PhysicsMaterialRef;
+using engine::Quaternion;
+using engine::Vector3;
+
+struct Box {
+    Vector3 position;
+    Vector3 size;
+    Quaternion rotation;
+};
+
+struct Description {
+    std::string name;
+    Box ground;
+    float pitchDegrees = 0;
+    PhysicsMaterialRef groundMaterial;
+    std::string groundTag;
+    int groundLayer = 0;
+    std::vector<Box> barriers;
+    PhysicsMaterialRef barrierMaterial;
+    std::string barrierTag;
+    Vector3 spawnPosition;
+    Quaternion spawnRotation;
+};
+
+const NumberRange positiveSize = NumberRange::above(0);
+const NumberRange angle = NumberRange::between(-360, 360);
+const NumberRange layer = NumberRange::between(0, 31);
+
+Vector3 positiveVector(const ContentNode& node, std::string_view key) {
+    const Vector3 v = node.vector3(key);
+    if (!(v.x > 0 && v.y > 0 && v.z > 0)) node.member(key).fail("an array of 3 sizes > 0");
+    return v;
+}
+
+std::map<std::string, PhysicsMaterialRef, std::less<>> readMaterials(const ContentNode& root) {
+    std::map<std::string, PhysicsMaterialRef, std::less<>> materials;
+    const auto list = root.optionalMember("materials");
+    if (!list) return materials;
+    for (const std::string& name : list->memberNames()) {
+        const ContentNode m = list->member(name);
+        m.allowOnly({"friction", "bounciness"});
+        auto material = std::make_shared<engine::PhysicsMaterial>();
+        material->name = name;
+        material->friction = static_cast<float>(m.number("friction", 0.6, NumberRange::atLeast(0)));
+        material->bounciness =
+            static_cast<float>(m.number("bounciness", 0.0, NumberRange::between(0, 1)));
+        materials.emplace(name, std::move(material));
+    }
+    return materials;
+}
+
+PhysicsMaterialRef findMaterial(
+    const ContentNode& node, std::string_view key,
+    const std::map<std::string, PhysicsMaterialRef, std::less<>>& materials) {
+    if (!node.has(key)) return nullptr;
+    const std::string name = node.string(key);
+    auto it = materials.find(name);
+    if (it == materials.end()) node.member(key).fail("the name of a material listed in /materials");
+    return it->second;
+}
+
+Description read(const std::filesystem::path& file) {
+    const ContentNode root = engine::ContentDocument::load(file).root();
+    root.allowOnly(
+        {"name", "materials", "ground", "barrierMaterial", "barrierTag", "barriers", "spawn"});
+    Description d;
+    d.name = root.string("name", file.stem().string());
+    const auto materials = readMaterials(root);
+
+    const ContentNode ground = root.member("ground");
+    ground.allowOnly({"size", "pitchDegrees", "material", "tag", "layer"});
+    d.ground.size = positiveVector(ground, "size");
+    d.pitchDegrees =
+        static_cast<float>(ground.number("pitchDegrees", 0.0, NumberRange::between(-45, 45)));
+    d.ground.rotation = Quaternion::euler(d.pitchDegrees, 0, 0);
+    // Top face through the origin.
+    d.ground.position = d.ground.rotation * Vector3(0, -0.5f * d.ground.size.y, 0);
+    d.groundMaterial = findMaterial(ground, "material", materials);
+    d.groundTag = ground.string("tag", "Untagged");
+    d.groundLayer = ground.integer("layer", 0, layer);
+
+    d.barrierMaterial = findMaterial(root, "barrierMaterial", materials);
+    d.barrierTag = root.string("barrierTag", "Untagged");
+    if (root.has("barriers")) {
+        for (const ContentNode& b : root.array("barriers")) {
+            b.allowOnly({"position", "size", "yawDegrees"});
+            d.barriers.push_back(
+                {b.vector3("position"), positiveVector(b, "size"),
+                 Quaternion::euler(0, static_cast<float>(b.number("yawDegrees", 0.0, angle)), 0)});
+        }
+    }
+    if (const auto spawn = root.optionalMember("spawn")) {
+        spawn->allowOnly({"position", "yawDegrees"});
+        d.spawnPosition = spawn->vector3("position", Vector3::zero());
+        d.spawnRotation =
+            Quaternion::euler(0, static_cast<float>(spawn->number("yawDegrees", 0.0, angle)), 0);
+    }
+    return d;
+}
+
+engine::SceneObject& buildBox(const std::string& name, const Box& box,
+                              const PhysicsMaterialRef& material, const std::string& tag,
+                              int objectLayer) {
+    engine::SceneObject& object = engine::SceneObject::create(name);
+    object.setTag(tag);
+    object.setLayer(objectLayer);
+    object.transform().setPositionAndRotation(box.position, box.rotation);
+    auto& collider = object.addComponent<engine::BoxCollider>();
+    collider.setSize(box.size);
+    if (material) collider.setMaterial(material);
+    return object;
+}
+
+}  // namespace
+
+TestTrack assembleTestTrack(const std::filesystem::path& file) {
+    const Description d = read(file);
+    TestTrack track;
+    track.name = d.name;
+    track.groundPitchDegrees = d.pitchDegrees;
+    track.spawnPosition = d.spawnPosition;
+    track.spawnRotation = d.spawnRotation;
+    engine::Runtime::current().assemble([&] {
+        track.ground = &buildBox("Ground", d.ground, d.groundMaterial, d.groundTag, d.groundLayer);
+        engine::SceneObject& barriers = engine::SceneObject::create("Barriers");
+        for (std::size_t i = 0; i < d.barriers.size(); ++i) {
+            engine::SceneObject& wall = buildBox("Barrier " + std::to_string(i), d.barriers[i],
+                                                 d.barrierMaterial, d.barrierTag, 0);
+            wall.transform().setParent(&barriers.transform());
+            track.barriers.push_back(&wall);
+        }
+    });
+    return track;
+}
+
+}  // namespace scenes
