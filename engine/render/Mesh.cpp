@@ -10,7 +10,7 @@ void Mesh::refuse(const std::string& why) const {
     Log::error("mesh \"" + name_ + "\": " + why + "; the mesh is left unchanged");
 }
 
-bool Mesh::setVertices(std::vector<Vector3> vertices) {
+bool Mesh::setVertices(const std::vector<Vector3>& vertices) {
     if (!triangles_.empty()) {
         const int highest = *std::max_element(triangles_.begin(), triangles_.end());
         if (highest >= static_cast<int>(vertices.size())) {
@@ -20,7 +20,7 @@ bool Mesh::setVertices(std::vector<Vector3> vertices) {
         }
     }
     const std::size_t n = vertices.size();
-    vertices_ = std::move(vertices);
+    vertices_.assign(vertices.begin(), vertices.end());
     auto dropIfStale = [n](auto& array) {
         if (array.size() != n) array.clear();
     };
@@ -34,31 +34,31 @@ bool Mesh::setVertices(std::vector<Vector3> vertices) {
 }
 
 template <class T>
-bool Mesh::setPerVertex(std::vector<T>& target, std::vector<T> values, const char* what) {
+bool Mesh::setPerVertex(std::vector<T>& target, const std::vector<T>& values, const char* what) {
     if (!values.empty() && values.size() != vertices_.size()) {
         refuse(std::to_string(values.size()) + " " + what + " for " +
                std::to_string(vertices_.size()) + " vertices");
         return false;
     }
-    target = std::move(values);
+    target.assign(values.begin(), values.end());
     ++version_;
     return true;
 }
 
-bool Mesh::setNormals(std::vector<Vector3> normals) {
-    return setPerVertex(normals_, std::move(normals), "normals");
+bool Mesh::setNormals(const std::vector<Vector3>& normals) {
+    return setPerVertex(normals_, normals, "normals");
 }
-bool Mesh::setTangents(std::vector<Vector4> tangents) {
-    return setPerVertex(tangents_, std::move(tangents), "tangents");
+bool Mesh::setTangents(const std::vector<Vector4>& tangents) {
+    return setPerVertex(tangents_, tangents, "tangents");
 }
-bool Mesh::setColors(std::vector<Color> colors) {
-    return setPerVertex(colors_, std::move(colors), "colours");
+bool Mesh::setColors(const std::vector<Color>& colors) {
+    return setPerVertex(colors_, colors, "colours");
 }
-bool Mesh::setUv(std::vector<Vector2> uv) {
-    return setPerVertex(uv_, std::move(uv), "texture coordinates");
+bool Mesh::setUv(const std::vector<Vector2>& uv) {
+    return setPerVertex(uv_, uv, "texture coordinates");
 }
 
-bool Mesh::setTriangles(std::vector<int> triangles) {
+bool Mesh::setTriangles(const std::vector<int>& triangles) {
     if (triangles.size() % 3 != 0) {
         refuse(std::to_string(triangles.size()) + " triangle indices is not a multiple of 3");
         return false;
@@ -71,7 +71,7 @@ bool Mesh::setTriangles(std::vector<int> triangles) {
             return false;
         }
     }
-    triangles_ = std::move(triangles);
+    triangles_.assign(triangles.begin(), triangles.end());
     ++version_;
     return true;
 }
@@ -92,8 +92,13 @@ void Mesh::recalculateBounds() {
         bounds_ = {};
         return;
     }
-    bounds_ = Bounds(vertices_.front(), Vector3::zero());
-    for (const Vector3& v : vertices_) bounds_.encapsulate(v);
+    // One min/max pass: this runs for every rebuilt mesh.
+    Vector3 lo = vertices_.front(), hi = lo;
+    for (const Vector3& v : vertices_) {
+        lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
+        hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
+    }
+    bounds_ = Bounds((lo + hi) * 0.5f, hi - lo);
 }
 
 }  // namespace engine

@@ -33,13 +33,15 @@ public:
     const std::vector<int>& triangles() const { return triangles_; }
     int vertexCount() const { return static_cast<int>(vertices_.size()); }
 
-    bool setVertices(std::vector<Vector3> vertices);
-    bool setNormals(std::vector<Vector3> normals);
-    bool setTangents(std::vector<Vector4> tangents);
-    bool setColors(std::vector<Color> colors);
-    bool setUv(std::vector<Vector2> uv);
-    bool setTriangles(std::vector<int> triangles);
-    // Empties every array.
+    // The setters copy into the mesh's own storage, which keeps its capacity: a mesh rebuilt
+    // every frame (skid marks) allocates nothing once it has reached its size.
+    bool setVertices(const std::vector<Vector3>& vertices);
+    bool setNormals(const std::vector<Vector3>& normals);
+    bool setTangents(const std::vector<Vector4>& tangents);
+    bool setColors(const std::vector<Color>& colors);
+    bool setUv(const std::vector<Vector2>& uv);
+    bool setTriangles(const std::vector<int>& triangles);
+    // Empties every array (keeping their storage).
     void clear();
 
     const Bounds& bounds() const { return bounds_; }
@@ -47,7 +49,7 @@ public:
 
 private:
     template <class T>
-    bool setPerVertex(std::vector<T>& target, std::vector<T> values, const char* what);
+    bool setPerVertex(std::vector<T>& target, const std::vector<T>& values, const char* what);
     void refuse(const std::string& why) const;
     void recalculateBounds();
 

@@ -1,0 +1,35 @@
+#include "game/vehicle/Vexa_GroundMaterials.h"
+
+#include <exception>
+
+#include "engine/content/ContentPaths.h"
+#include "engine/core/Log.h"
+
+namespace game {
+
+std::unique_ptr<Vexa_GroundMaterials> Vexa_GroundMaterials::instance;
+
+Vexa_GroundMaterials* Vexa_GroundMaterials::Instance() {
+    if (instance) return instance.get();
+    try {
+        instance = load(engine::resourcePath(resourcePath));
+    } catch (const std::exception& e) {
+        engine::Log::error(std::string("ground materials not loaded: ") + e.what());
+    }
+    return instance.get();
+}
+
+void Vexa_GroundMaterials::resetInstance() {
+    instance.reset();
+}
+
+int Vexa_GroundMaterials::indexOf(const engine::PhysicsMaterial* material) const {
+    if (!material) return -1;
+    for (int i = static_cast<int>(frictions.size()) - 1; i >= 0; --i) {
+        const auto& entry = frictions[static_cast<std::size_t>(i)].groundMaterial;
+        if (entry && (entry.get() == material || entry->name == material->name)) return i;
+    }
+    return -1;
+}
+
+}  // namespace game
