@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "app/HeadlessRun.h"
+#include "app/TestDrive.h"
 
 namespace app {
 namespace {
@@ -29,7 +30,8 @@ bool parseDouble(const std::string& text, double& out) {
 }  // namespace
 
 std::string usageLine() {
-    return "usage: sideslip [--help] [--headless] [--frames N] [--fps F] [--data-dir DIR]";
+    return "usage: sideslip [--help] [--headless] [--frames N] [--fps F] [--data-dir DIR] "
+           "[--testdrive drift [--report FILE]]";
 }
 
 std::string helpText() {
@@ -41,7 +43,10 @@ std::string helpText() {
            "  --frames N       run N frames, then exit (N >= 0)\n"
            "  --fps F          frames per second of game time in headless runs (default 60)\n"
            "  --data-dir DIR   where the progress store lives (default: $SIDESLIP_DATA_DIR,\n"
-           "                   else the user's data directory/sideslip)\n";
+           "                   else the user's data directory/sideslip)\n"
+           "  --testdrive drift\n"
+           "                   run the scripted drift on the drift pad and print its figures\n"
+           "  --report FILE    with --testdrive: also write the figures to FILE as JSON\n";
 }
 
 ParseResult parseCommandLine(const std::vector<std::string>& args) {
@@ -76,10 +81,21 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             const std::string* v = value("DIR");
             if (!v || v->empty()) return fail("--data-dir needs a directory");
             options.dataDir = *v;
+        } else if (arg == "--testdrive") {
+            const std::string* v = value("NAME");
+            if (!v) return fail("--testdrive needs the name of a drive (drift)");
+            if (*v != "drift")
+                return fail("--testdrive: no drive named \"" + *v + "\" (there is: drift)");
+            options.testDrive = *v;
+        } else if (arg == "--report") {
+            const std::string* v = value("FILE");
+            if (!v || v->empty()) return fail("--report needs a file");
+            options.reportFile = *v;
         } else {
             return fail("unknown option \"" + arg + "\"");
         }
     }
+    if (options.reportFile && !options.testDrive) return fail("--report goes with --testdrive");
     return {options, {}};
 }
 
@@ -95,6 +111,7 @@ int run(int argc, char** argv) {
         std::cout << helpText();
         return 0;
     }
+    if (options.testDrive) return runTestDrive(options);
     // Until the window exists every run is the headless loop.
     return runHeadless(options);
 }

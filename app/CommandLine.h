@@ -9,9 +9,11 @@ namespace app {
 struct Options {
     bool help = false;
     bool headless = false;
-    std::optional<long> frames;          // frames to run, then exit
-    double fps = 60.0;                   // frames per second of game time in headless runs
-    std::optional<std::string> dataDir;  // where progress.db lives
+    std::optional<long> frames;             // frames to run, then exit
+    double fps = 60.0;                      // frames per second of game time in headless runs
+    std::optional<std::string> dataDir;     // where progress.db lives
+    std::optional<std::string> testDrive;   // a scripted drive to run instead of the game ("drift")
+    std::optional<std::string> reportFile;  // where a scripted drive writes its figures (JSON)
 };
 
 struct ParseResult {

@@ -51,14 +51,16 @@ TEST_P(CommandLineErrors, NameWhatIsWrong) {
     EXPECT_NE(r.error.find(GetParam().mentions), std::string::npos) << r.error;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CommandLineErrors,
-                         ::testing::Values(BadArgs{{"--bogus"}, "unknown option \"--bogus\""},
-                                           BadArgs{{"--frames"}, "--frames needs"},
-                                           BadArgs{{"--frames", "-3"}, "\"-3\""},
-                                           BadArgs{{"--frames", "12x"}, "\"12x\""},
-                                           BadArgs{{"--fps", "0"}, "--fps"},
-                                           BadArgs{{"--fps", "nan"}, "--fps"},
-                                           BadArgs{{"--data-dir"}, "--data-dir needs"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLineErrors,
+    ::testing::Values(BadArgs{{"--bogus"}, "unknown option \"--bogus\""},
+                      BadArgs{{"--frames"}, "--frames needs"},
+                      BadArgs{{"--frames", "-3"}, "\"-3\""},
+                      BadArgs{{"--frames", "12x"}, "\"12x\""}, BadArgs{{"--fps", "0"}, "--fps"},
+                      BadArgs{{"--fps", "nan"}, "--fps"},
+                      BadArgs{{"--data-dir"}, "--data-dir needs"},
+                      BadArgs{{"--testdrive", "donut"}, "no drive named \"donut\""},
+                      BadArgs{{"--report", "x.json"}, "--report goes with --testdrive"}));
 
 TEST(CommandLine, TheBinaryRunsHeadlessFramesAndRefusesUnknownOptions) {
     test::TempDirectory data;
@@ -75,6 +77,23 @@ TEST(CommandLine, TheBinaryRunsHeadlessFramesAndRefusesUnknownOptions) {
     const GameRun help = runGame("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--frames N"), std::string::npos);
+}
+
+TEST(CommandLine, TheDriftTestDriveWritesItsFiguresAsJson) {
+    test::TempDirectory dir;
+    const auto report = dir.path() / "drift.json";
+    const GameRun r = runGame("--headless --testdrive drift --report " + report.string());
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("test drive \"drift\""), std::string::npos) << r.out;
+    std::FILE* f = std::fopen(report.c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    std::string json(4096, '\0');
+    json.resize(std::fread(json.data(), 1, json.size(), f));
+    std::fclose(f);
+    for (const char* key : {"\"timeInSlideSeconds\"", "\"pointsBanked\"", "\"coins\"",
+                            "\"speedTrace\"", "\"peakBodyAngleDegrees\""}) {
+        EXPECT_NE(json.find(key), std::string::npos) << key;
+    }
 }
 
 TEST(CommandLine, AnUnwritableDataDirectoryIsAClearErrorNotACrash) {

@@ -1,0 +1,38 @@
+#include "app/TestDrive.h"
+
+#include <fstream>
+#include <iostream>
+
+#include "engine/core/Runtime.h"
+#include "scenes/ScriptedDrift.h"
+
+namespace app {
+
+int runTestDrive(const Options& options) {
+    scenes::ScriptedDriftReport report;
+    try {
+        engine::Runtime runtime;
+        report = scenes::runScriptedDrift({}, options.fps);
+    } catch (const std::exception& e) {
+        std::cerr << "sideslip: the test drive could not run: " << e.what() << "\n";
+        return 1;
+    }
+    std::printf(
+        "test drive \"drift\": entry %.1f km/h, slide %.2f s (longest %.2f s), peak body angle "
+        "%.1f deg, "
+        "%.1f points banked (x%.0f), %d coins%s\n",
+        report.entrySpeed, report.slideSeconds, report.longestSlideSeconds, report.peakBodySlip,
+        report.pointsBanked, report.multiplierAtClose, report.coins,
+        report.spunOut ? ", SPUN OUT" : "");
+    if (options.reportFile) {
+        std::ofstream out(*options.reportFile);
+        out << report.toJson();
+        if (!out) {
+            std::cerr << "sideslip: could not write the report to " << *options.reportFile << "\n";
+            return 1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,291 @@
+#include "scenes/CarAssembler.h"
+
+#include <array>
+#include <variant>
+
+#include "engine/content/ContentDocument.h"
+#include "engine/content/ContentError.h"
+#include "engine/content/ContentNode.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/WheelCollider.h"
+#include "game/vehicle/Vexa_CarControllerV3.h"
+#include "game/vehicle/Vexa_WheelCollider.h"
+
+namespace scenes {
+namespace {
+
+using engine::ContentNode;
+using engine::NumberRange;
+using engine::SceneObject;
+using engine::Vector3;
+using game::Vexa_CarControllerV3;
+using Car = Vexa_CarControllerV3;
+
+// Designer values of the controller that a car file may author, by field name.
+using FieldPointer = std::variant<float Car::*, bool Car::*, int Car::*>;
+struct Field {
+    const char* name;
+    FieldPointer pointer;
+};
+
+const std::vector<Field>& controllerFields() {
+    static const std::vector<Field> fields{
+        {"engineTorque", &Car::engineTorque},
+        {"brakeTorque", &Car::brakeTorque},
+        {"biasedWheelTorque", &Car::biasedWheelTorque},
+        {"minEngineRPM", &Car::minEngineRPM},
+        {"maxEngineRPM", &Car::maxEngineRPM},
+        {"engineInertia", &Car::engineInertia},
+        {"useRevLimiter", &Car::useRevLimiter},
+        {"useClutchMarginAtFirstGear", &Car::useClutchMarginAtFirstGear},
+        {"steerAngle", &Car::steerAngle},
+        {"highspeedsteerAngle", &Car::highspeedsteerAngle},
+        {"highspeedsteerAngleAtspeed", &Car::highspeedsteerAngleAtspeed},
+        {"antiRollFrontHorizontal", &Car::antiRollFrontHorizontal},
+        {"antiRollRearHorizontal", &Car::antiRollRearHorizontal},
+        {"antiRollVertical", &Car::antiRollVertical},
+        {"maxspeed", &Car::maxspeed},
+        {"totalGears", &Car::totalGears},
+        {"gearShiftingDelay", &Car::gearShiftingDelay},
+        {"gearShiftingThreshold", &Car::gearShiftingThreshold},
+        {"clutchInertia", &Car::clutchInertia},
+        {"semiAutomaticGear", &Car::semiAutomaticGear},
+        {"useNOS", &Car::useNOS},
+        {"useTurbo", &Car::useTurbo},
+        {"useFuelConsumption", &Car::useFuelConsumption},
+        {"useEngineHeat", &Car::useEngineHeat},
+        {"ABS", &Car::ABS},
+        {"TCS", &Car::TCS},
+        {"ESP", &Car::ESP},
+        {"steeringHelper", &Car::steeringHelper},
+        {"tractionHelper", &Car::tractionHelper},
+        {"ABSThreshold", &Car::ABSThreshold},
+        {"TCSStrength", &Car::TCSStrength},
+        {"ESPThreshold", &Car::ESPThreshold},
+        {"ESPStrength", &Car::ESPStrength},
+        {"steerHelperLinearVelStrength", &Car::steerHelperLinearVelStrength},
+        {"steerHelperAngularVelStrength", &Car::steerHelperAngularVelStrength},
+        {"tractionHelperStrength", &Car::tractionHelperStrength},
+        {"applyCounterSteering", &Car::applyCounterSteering},
+        {"counterSteeringFactor", &Car::counterSteeringFactor},
+    };
+    return fields;
+}
+
+struct Values {
+    std::vector<std::pair<FieldPointer, std::variant<float, bool, int>>> fields;
+    bool hasLayout = false;
+    Car::WheelType layout = Car::WheelType::RWD;
+};
+
+Values readController(const ContentNode& node) {
+    Values values;
+    for (const std::string& key : node.memberNames()) {
+        if (key == "_wheelTypeChoise") {
+            values.hasLayout = true;
+            values.layout =
+                static_cast<Car::WheelType>(node.choice(key, {"FWD", "RWD", "AWD", "BIASED"}));
+            continue;
+        }
+        const Field* field = nullptr;
+        for (const Field& f : controllerFields()) {
+            if (key == f.name) field = &f;
+        }
+        if (!field) node.member(key).fail("a car controller field (see carControllerFields())");
+        std::visit(
+            [&](auto pointer) {
+                using T = std::remove_reference_t<decltype(std::declval<Car>().*pointer)>;
+                if constexpr (std::is_same_v<T, bool>) {
+                    values.fields.emplace_back(pointer, node.boolean(key));
+                } else if constexpr (std::is_same_v<T, int>) {
+                    values.fields.emplace_back(pointer, node.integer(key, NumberRange::atLeast(1)));
+                } else {
+                    values.fields.emplace_back(pointer, static_cast<float>(node.number(key)));
+                }
+            },
+            field->pointer);
+    }
+    return values;
+}
+
+engine::WheelFrictionCurve readCurve(const ContentNode& node, std::string_view key,
+                                     const engine::WheelFrictionCurve& fallback) {
+    const auto member = node.optionalMember(key);
+    if (!member) return fallback;
+    const std::vector<ContentNode> v = member->elements(5, 5);
+    engine::WheelFrictionCurve curve{static_cast<float>(v[0].asNumber(NumberRange::above(0))),
+                                     static_cast<float>(v[1].asNumber(NumberRange::atLeast(0))),
+                                     static_cast<float>(v[2].asNumber(NumberRange::atLeast(0))),
+                                     static_cast<float>(v[3].asNumber(NumberRange::atLeast(0))),
+                                     static_cast<float>(v[4].asNumber(NumberRange::atLeast(0)))};
+    if (const std::string problem = curve.problem(); !problem.empty())
+        member->fail("a usable friction curve: " + problem);
+    return curve;
+}
+
+struct WheelSpec {
+    float frontAxle, rearAxle, frontTrack, rearTrack;
+    float radius, mass, suspensionDistance, dampingRate, forceAppPointDistance;
+    engine::WheelSpring spring;
+    engine::WheelFrictionCurve forward, sideways;
+};
+
+struct BoxSpec {
+    Vector3 size, center;
+};
+
+struct CarSpec {
+    std::string name;
+    float mass, drag, angularDrag;
+    Vector3 centerOfMass;
+    std::vector<BoxSpec> colliders;
+    WheelSpec wheels;
+    Values controller;
+};
+
+CarSpec readCar(const std::filesystem::path& file) {
+    const ContentNode root = engine::ContentDocument::load(file).root();
+    root.allowOnly({"name", "body", "wheels", "controller"});
+    CarSpec spec;
+    spec.name = root.string("name", "Car");
+
+    const ContentNode body = root.member("body");
+    body.allowOnly({"mass", "centerOfMass", "drag", "angularDrag", "colliders"});
+    spec.mass = static_cast<float>(body.number("mass", NumberRange::above(0)));
+    spec.centerOfMass = body.vector3("centerOfMass", Vector3::zero());
+    spec.drag = static_cast<float>(body.number("drag", 0.0, NumberRange::atLeast(0)));
+    spec.angularDrag =
+        static_cast<float>(body.number("angularDrag", 0.05, NumberRange::atLeast(0)));
+    for (const ContentNode& box : body.array("colliders", 1)) {
+        box.allowOnly({"size", "center"});
+        spec.colliders.push_back({box.vector3("size"), box.vector3("center", Vector3::zero())});
+        if (spec.colliders.back().size.x <= 0 || spec.colliders.back().size.y <= 0 ||
+            spec.colliders.back().size.z <= 0) {
+            box.member("size").fail("three sizes above 0");
+        }
+    }
+
+    const ContentNode w = root.member("wheels");
+    w.allowOnly({"frontAxle", "rearAxle", "frontTrack", "rearTrack", "radius", "mass",
+                 "suspensionDistance", "spring", "damper", "targetPosition", "dampingRate",
+                 "forceAppPointDistance", "forwardFriction", "sidewaysFriction"});
+    WheelSpec& ws = spec.wheels;
+    const engine::WheelCollider defaults;
+    ws.frontAxle = static_cast<float>(w.number("frontAxle"));
+    ws.rearAxle = static_cast<float>(w.number("rearAxle"));
+    if (ws.rearAxle >= ws.frontAxle) w.member("rearAxle").fail("an axle behind frontAxle");
+    ws.frontTrack = static_cast<float>(w.number("frontTrack", NumberRange::above(0)));
+    ws.rearTrack = static_cast<float>(w.number("rearTrack", NumberRange::above(0)));
+    ws.radius = static_cast<float>(w.number("radius", defaults.radius(), NumberRange::above(0)));
+    ws.mass = static_cast<float>(w.number("mass", defaults.mass(), NumberRange::above(0)));
+    ws.suspensionDistance = static_cast<float>(
+        w.number("suspensionDistance", defaults.suspensionDistance(), NumberRange::atLeast(0)));
+    ws.spring.spring = static_cast<float>(
+        w.number("spring", defaults.suspensionSpring().spring, NumberRange::atLeast(0)));
+    ws.spring.damper = static_cast<float>(
+        w.number("damper", defaults.suspensionSpring().damper, NumberRange::atLeast(0)));
+    ws.spring.targetPosition = static_cast<float>(w.number(
+        "targetPosition", defaults.suspensionSpring().targetPosition, NumberRange::between(0, 1)));
+    ws.dampingRate = static_cast<float>(
+        w.number("dampingRate", defaults.wheelDampingRate(), NumberRange::above(0)));
+    ws.forceAppPointDistance = static_cast<float>(w.number(
+        "forceAppPointDistance", defaults.forceAppPointDistance(), NumberRange::atLeast(0)));
+    ws.forward = readCurve(w, "forwardFriction", defaults.forwardFriction());
+    ws.sideways = readCurve(w, "sidewaysFriction", defaults.sidewaysFriction());
+
+    if (const auto controller = root.optionalMember("controller"))
+        spec.controller = readController(*controller);
+    return spec;
+}
+
+void applyController(Car& car, const Values& values) {
+    if (values.hasLayout) car._wheelTypeChoise = values.layout;
+    for (const auto& [pointer, value] : values.fields) {
+        std::visit(
+            [&](auto p) {
+                using T = std::remove_reference_t<decltype(car.*p)>;
+                car.*p = std::get<T>(value);
+            },
+            pointer);
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> carControllerFields() {
+    std::vector<std::string> names{"_wheelTypeChoise"};
+    for (const Field& f : controllerFields()) names.emplace_back(f.name);
+    return names;
+}
+
+AssembledCar assembleCar(const std::filesystem::path& file, Vector3 position,
+                         engine::Quaternion rotation, const std::string& objectName) {
+    const CarSpec spec = readCar(file);
+    AssembledCar made;
+    engine::Runtime::current().assemble([&] {
+        SceneObject& root = SceneObject::create(objectName);
+        root.setTag("Player");
+        root.transform().setPositionAndRotation(position, rotation);
+        made.root = &root;
+        made.body = &root.addComponent<engine::RigidBody>();
+        made.body->setMass(spec.mass);
+        made.body->setDrag(spec.drag);
+        made.body->setAngularDrag(spec.angularDrag);
+        for (const BoxSpec& box : spec.colliders) {
+            auto& collider = root.addComponent<engine::BoxCollider>();
+            collider.setSize(box.size);
+            collider.setCenter(box.center);
+        }
+        Car& car = root.addComponent<Car>();
+        made.controller = &car;
+
+        SceneObject& com = SceneObject::create("COM");
+        com.transform().setParent(&root.transform(), false);
+        com.transform().setLocalPosition(spec.centerOfMass);
+        car.COM = com;
+
+        const WheelSpec& ws = spec.wheels;
+        const std::array<Vector3, 4> places{
+            Vector3{-ws.frontTrack, 0, ws.frontAxle}, Vector3{ws.frontTrack, 0, ws.frontAxle},
+            Vector3{-ws.rearTrack, 0, ws.rearAxle}, Vector3{ws.rearTrack, 0, ws.rearAxle}};
+        const std::array<const char*, 4> names{"FrontLeft", "FrontRight", "RearLeft", "RearRight"};
+        std::array<engine::Ref<game::Vexa_WheelCollider>, 4> wheels;
+        std::array<engine::Ref<SceneObject>, 4> models;
+        for (std::size_t i = 0; i < 4; ++i) {
+            SceneObject& wheel = SceneObject::create(std::string(names[i]) + "WheelCollider");
+            wheel.transform().setParent(&root.transform(), false);
+            wheel.transform().setLocalPosition(places[i]);
+            auto& engineWheel = wheel.addComponent<engine::WheelCollider>();
+            engineWheel.setRadius(ws.radius);
+            engineWheel.setMass(ws.mass);
+            engineWheel.setSuspensionDistance(ws.suspensionDistance);
+            engineWheel.setSuspensionSpring(ws.spring);
+            engineWheel.setWheelDampingRate(ws.dampingRate);
+            engineWheel.setForceAppPointDistance(ws.forceAppPointDistance);
+            engineWheel.setForwardFriction(ws.forward);
+            engineWheel.setSidewaysFriction(ws.sideways);
+            wheels[i] = &wheel.addComponent<game::Vexa_WheelCollider>();
+
+            // The visual wheel starts where the suspension rests; the wheel component moves it.
+            SceneObject& model = SceneObject::create(std::string(names[i]) + "Wheel");
+            model.transform().setParent(&root.transform(), false);
+            model.transform().setLocalPosition(
+                places[i] - Vector3{0, ws.suspensionDistance * (1 - ws.spring.targetPosition), 0});
+            models[i] = model;
+        }
+        car.FrontLeftWheelCollider = wheels[0];
+        car.FrontRightWheelCollider = wheels[1];
+        car.RearLeftWheelCollider = wheels[2];
+        car.RearRightWheelCollider = wheels[3];
+        car.FrontLeftWheelTransform = models[0];
+        car.FrontRightWheelTransform = models[1];
+        car.RearLeftWheelTransform = models[2];
+        car.RearRightWheelTransform = models[3];
+        applyController(car, spec.controller);
+    });
+    return made;
+}
+
+}  // namespace scenes

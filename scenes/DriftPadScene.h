@@ -1,0 +1,35 @@
+#pragma once
+// The drift test pad: a large flat asphalt area inside a ring of barriers, with one player
+// car, the vehicle registry and a drift scorer with its labels, read from a scene file
+// (content/scenes/drift_pad.json):
+//
+//   { "track": "tracks/test_track.json", "car": "cars/drift_car.json",
+//     "scorer": { "driftTime": 1, "roadDetection": false } }
+//
+// Paths are relative to the content directory.
+#include <string_view>
+
+#include "engine/core/Ref.h"
+#include "scenes/CarAssembler.h"
+#include "scenes/TestTrack.h"
+
+namespace game {
+class DriftManager;
+class Vexa_SceneManager;
+}  // namespace game
+
+namespace scenes {
+
+inline constexpr std::string_view driftPadFile = "scenes/drift_pad.json";
+
+struct DriftPad {
+    TestTrack track;
+    AssembledCar car;
+    game::Vexa_SceneManager* registry = nullptr;
+    game::DriftManager* scorer = nullptr;
+};
+
+// Builds the pad in the current runtime; a bad file is a ContentError and builds nothing.
+DriftPad assembleDriftPad(std::string_view sceneFile = driftPadFile);
+
+}  // namespace scenes

@@ -1,0 +1,239 @@
+#include "scenes/ScriptedDrift.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/MathUtil.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/WheelCollider.h"
+#include "game/level/DriftManager.h"
+#include "game/vehicle/Vexa_CarControllerV3.h"
+#include "game/vehicle/Vexa_WheelCollider.h"
+#include "scenes/DriftPadScene.h"
+
+namespace scenes {
+namespace {
+
+using engine::Vector3;
+using game::Vexa_CarControllerV3;
+
+constexpr float slideThreshold = 0.25f;  // rear right |sideways slip| that counts as a slide
+
+// Body slip in degrees: the angle from the car's nose to its velocity in the ground plane,
+// positive when the car moves towards its own right.
+float bodySlipDegrees(const Vexa_CarControllerV3& car) {
+    const Vector3 v = car.transform().inverseTransformDirection(car.rigid->velocity());
+    if (std::hypot(v.x, v.z) < 1.0f) return 0.0f;
+    return std::atan2(v.x, v.z) * engine::math::rad2Deg;
+}
+
+// Writes the player's inputs once a frame, as the on-screen controls would.
+class DriftDriver : public engine::Behaviour {
+public:
+    enum class Phase { Accelerate, Flick, Hold, Settle, Done };
+
+    Vexa_CarControllerV3* car = nullptr;
+    ScriptedDriftPlan plan;
+    ScriptedDriftReport* report = nullptr;
+    Phase phase = Phase::Accelerate;
+    double phaseStart = 0;
+    float lastSlip = 0;
+
+    void onUpdate() override {
+        const double now = engine::Runtime::current().time();
+        const double inPhase = now - phaseStart;
+        const float slip = bodySlipDegrees(*car);
+        switch (phase) {
+            case Phase::Accelerate:
+                drive(1, 0, 0);
+                if (car->speed >= plan.entrySpeed) {
+                    report->reachedEntrySpeed = true;
+                    report->entrySpeed = car->speed;
+                    next(Phase::Flick, now);
+                } else if (now > plan.timeoutSeconds) {
+                    next(Phase::Done, now);
+                }
+                break;
+            case Phase::Flick:
+                drive(1, -1, 1);
+                if (inPhase >= plan.flickSeconds) next(Phase::Hold, now);
+                break;
+            case Phase::Hold: {
+                // The car counter-steers by itself (its rear slide feeds the front wheels), so
+                // the driver steers into the turn while the slide is below the target angle and
+                // out of it above.
+                const float h = engine::Runtime::current().deltaTime();
+                const float slipRate = h > 0 ? (slip - lastSlip) / h : 0.0f;  // degrees/s
+                const float steer =
+                    (slip - plan.targetSlipDegrees) * plan.steerGain + slipRate * plan.slipRateGain;
+                drive(plan.holdThrottle, engine::math::clamp(steer, -1.0f, 1.0f), 0);
+                if (inPhase >= plan.holdSeconds) next(Phase::Settle, now);
+                break;
+            }
+            case Phase::Settle:
+                // Straighten out, then brake to a stop well inside the barriers.
+                drive(0, 0, 0);
+                car->brakeInput = inPhase > 0.5 ? 1.0f : 0.0f;
+                if (inPhase >= plan.settleSeconds) next(Phase::Done, now);
+                break;
+            case Phase::Done:
+                drive(0, 0, 0);
+                break;
+        }
+        lastSlip = slip;
+    }
+
+private:
+    void drive(float gas, float steer, float handbrake) {
+        car->gasInput = gas;
+        car->brakeInput = 0;
+        car->steerInput = steer;
+        car->handbrakeInput = handbrake;
+    }
+    void next(Phase p, double now) {
+        phase = p;
+        phaseStart = now;
+    }
+};
+
+// Watches every physics step after the car and its wheels have done theirs.
+class DriftWatcher : public engine::Behaviour {
+public:
+    Vexa_CarControllerV3* car = nullptr;
+    game::DriftManager* scorer = nullptr;
+    ScriptedDriftReport* report = nullptr;
+    double currentSlide = 0;
+    double nextSample = 0;
+    double lastSlideTime = 0;
+    float lastFactor = 1;
+    float lastTotal = 0;
+    float lastDriftScore = 0;
+
+    void onPhysicsStep() override {
+        const float h = engine::Runtime::current().deltaTime();
+        engine::WheelHit hit;
+        car->RearRightWheelCollider->wheelCollider().getGroundHit(hit);
+        const float rearSlip = std::fabs(hit.sidewaysSlip);
+        report->peakRearRightSlip = std::max(report->peakRearRightSlip, rearSlip);
+        if (rearSlip > slideThreshold) {
+            lastSlideTime = engine::Runtime::current().time();
+            report->slideSeconds += h;
+            currentSlide += h;
+            report->longestSlideSeconds = std::max(report->longestSlideSeconds, currentSlide);
+        } else {
+            currentSlide = 0;
+        }
+        if (car->driftingNow) {
+            ++report->driftStarts;
+        } else {
+            ++report->driftStops;
+        }
+        const float slip = std::fabs(bodySlipDegrees(*car));
+        report->peakBodySlip = std::max(report->peakBodySlip, slip);
+        if (slip > 90.0f) report->spunOut = true;
+    }
+
+    void onUpdate() override {
+        const double now = engine::Runtime::current().time();
+        report->topSpeed = std::max(report->topSpeed, car->speed);
+        if (now >= nextSample) {
+            report->trace.push_back({now, car->speed, bodySlipDegrees(*car)});
+            nextSample += 0.5;
+        }
+    }
+
+    void onLateUpdate() override {
+        // The scorer banks a drift by raising its total; the multiplier it used is the one it
+        // showed the frame before.
+        if (scorer->totalDriftScore > lastTotal) {
+            report->multiplierAtClose = lastFactor;
+            report->pointsBeforeMultiplier = lastDriftScore;
+            report->bankDelaySeconds = engine::Runtime::current().time() - lastSlideTime;
+        }
+        lastTotal = scorer->totalDriftScore;
+        lastFactor = scorer->driftFactor;
+        lastDriftScore = scorer->driftScore;
+    }
+};
+
+}  // namespace
+
+ScriptedDriftReport runScriptedDrift(const ScriptedDriftPlan& plan, double fps) {
+    ScriptedDriftReport report;
+    engine::Runtime& rt = engine::Runtime::current();
+    const DriftPad pad = assembleDriftPad();
+    DriftDriver* driver = nullptr;
+    rt.assemble([&] {
+        engine::SceneObject& o = engine::SceneObject::create("ScriptedDriver");
+        driver = &o.addComponent<DriftDriver>();
+        driver->car = pad.car.controller;
+        driver->plan = plan;
+        driver->report = &report;
+        DriftWatcher& watcher = o.addComponent<DriftWatcher>();
+        watcher.car = pad.car.controller;
+        watcher.scorer = pad.scorer;
+        watcher.report = &report;
+    });
+    const double start = rt.time();
+    const int maxFrames = static_cast<int>(std::ceil(
+        (plan.timeoutSeconds + plan.flickSeconds + plan.holdSeconds + plan.settleSeconds + 1) *
+        fps));
+    for (int i = 0; i < maxFrames && driver->phase != DriftDriver::Phase::Done; ++i)
+        rt.frame(1.0 / fps);
+    report.runSeconds = rt.time() - start;
+    report.pointsBanked = pad.scorer->totalDriftScore;
+    report.coins = game::DriftManager::earnedCoin;
+    return report;
+}
+
+std::string ScriptedDriftReport::toJson() const {
+    std::string out = "{\n";
+    char line[256];
+    auto add = [&](const char* key, double value, const char* format = "%.3f") {
+        std::snprintf(line, sizeof line, "  \"%s\": ", key);
+        out += line;
+        std::snprintf(line, sizeof line, format, value);
+        out += line;
+        out += ",\n";
+    };
+    out +=
+        std::string("  \"reachedEntrySpeed\": ") + (reachedEntrySpeed ? "true" : "false") + ",\n";
+    out += std::string("  \"spunOut\": ") + (spunOut ? "true" : "false") + ",\n";
+    add("entrySpeedKmh", entrySpeed);
+    add("topSpeedKmh", topSpeed);
+    add("timeInSlideSeconds", slideSeconds);
+    add("longestSlideSeconds", longestSlideSeconds);
+    add("peakBodyAngleDegrees", peakBodySlip);
+    add("peakRearRightSidewaysSlip", peakRearRightSlip);
+    add("driftStartSignals", driftStarts, "%.0f");
+    add("driftStopSignals", driftStops, "%.0f");
+    add("pointsBanked", pointsBanked);
+    add("pointsBeforeMultiplier", pointsBeforeMultiplier);
+    add("multiplierAtClose", multiplierAtClose, "%.0f");
+    add("bankDelaySeconds", bankDelaySeconds);
+    add("coins", coins, "%.0f");
+    add("runSeconds", runSeconds);
+    float minSpeed = trace.empty() ? 0 : trace.front().speed, sum = 0;
+    for (const SpeedSample& s : trace) {
+        minSpeed = std::min(minSpeed, s.speed);
+        sum += s.speed;
+    }
+    out += "  \"speedTrace\": {\n";
+    std::snprintf(line, sizeof line,
+                  "    \"samples\": %zu, \"intervalSeconds\": 0.5, \"minKmh\": %.2f, \"maxKmh\": "
+                  "%.2f, \"meanKmh\": %.2f,\n",
+                  trace.size(), minSpeed, topSpeed, trace.empty() ? 0.0 : sum / trace.size());
+    out += line;
+    out += "    \"points\": [";
+    for (std::size_t i = 0; i < trace.size(); ++i) {
+        std::snprintf(line, sizeof line, "%s[%.1f, %.2f, %.2f]", i ? ", " : "", trace[i].time,
+                      trace[i].speed, trace[i].bodySlip);
+        out += line;
+    }
+    out += "]\n  }\n}\n";
+    return out;
+}
+
+}  // namespace scenes

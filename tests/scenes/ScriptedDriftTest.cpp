@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Runtime.h"
+#include "game/vehicle/Vexa_Settings.h"
+#include "scenes/ScriptedDrift.h"
+
+namespace {
+
+// The shipped drift car on the drift pad, driven like a player would: a handbrake flick to the
+// left at 60 km/h, then throttle and steering to hold the slide.
+TEST(ScriptedDrift, ALeftHandDriftIsHeldWithoutSpinningAndBankedAfterTheDriftTime) {
+    game::Vexa_Settings::resetInstance();
+    engine::Runtime rt;
+    const scenes::ScriptedDriftReport r = scenes::runScriptedDrift();
+    SCOPED_TRACE(r.toJson());
+    ASSERT_TRUE(r.reachedEntrySpeed);
+    EXPECT_FALSE(r.spunOut);
+    EXPECT_GE(r.longestSlideSeconds, 2.0);
+    EXPECT_LT(r.peakBodySlip, 45.0f);
+    EXPECT_GT(r.driftStarts, 100);  // one signal per sliding step
+    EXPECT_GT(r.driftStops, 100);
+    // One drift, banked with its multiplier a drift time (1 s) after the slide ended.
+    EXPECT_GE(r.multiplierAtClose, 1.0f);
+    EXPECT_NEAR(r.pointsBanked, r.pointsBeforeMultiplier * r.multiplierAtClose, 0.01f);
+    EXPECT_GT(r.pointsBeforeMultiplier, 50.0f);
+    EXPECT_NEAR(r.bankDelaySeconds, 1.0, 0.05);
+    EXPECT_EQ(r.coins, 0);  // the coins of a drift arrive with the next one
+}
+
+TEST(ScriptedDrift, TwoRunsInFreshWorldsGiveTheSameFigures) {
+    auto once = [] {
+        game::Vexa_Settings::resetInstance();
+        engine::Runtime rt;
+        return scenes::runScriptedDrift();
+    };
+    const auto a = once(), b = once();
+    EXPECT_EQ(a.toJson(), b.toJson());
+}
+
+}  // namespace
