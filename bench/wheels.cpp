@@ -16,7 +16,11 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/vehicle/Vexa_CarControllerV3.h"
+#include "game/vehicle/Vexa_Settings.h"
+#include "scenes/DriftPadScene.h"
 #include "tests/scenes/WheelTestCar.h"
 
 namespace {
@@ -196,6 +200,31 @@ BENCHMARK(BulletVehicle)
     ->Args({10, 1})
     ->Unit(benchmark::kMicrosecond);
 
+// The game's player car on the drift pad: controller, four wheels with the game's wheel
+// components, helpers, drift detection, scorer and skid marks. One iteration is one frame of
+// 0.02 s, which holds exactly one physics step.
+void PlayerCar(benchmark::State& state) {
+    engine::Log::setEcho(false);
+    game::Vexa_Settings::resetInstance();
+    engine::Runtime rt;
+    const scenes::DriftPad pad = scenes::assembleDriftPad();
+    game::Vexa_CarControllerV3& car = *pad.car.controller;
+    auto drive = [&] {
+        car.gasInput = std::clamp(cruiseSpeed * 3.6f - car.speed, 0.0f, 10.0f) * 0.05f;
+        car.steerInput = 0.3f;
+    };
+    for (int i = 0; i < 250; ++i) {
+        drive();
+        rt.frame(step);
+    }
+    for (auto _ : state) {
+        drive();
+        rt.frame(step);
+    }
+    state.counters["speed_m_s"] = car.speed / 3.6f;
+}
+BENCHMARK(PlayerCar)->Unit(benchmark::kMicrosecond);
+
 // Keeps each benchmark's time per step (the median when repeated) so the ratios can be
 // printed after the table.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -215,6 +244,15 @@ public:
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
+        if (microseconds.count("PlayerCar/") &&
+            microseconds.count("BulletVehicle/cars:1/refreshAll:0")) {
+            const double player = microseconds["PlayerCar/"],
+                         bullet = microseconds["BulletVehicle/cars:1/refreshAll:0"];
+            std::printf(
+                "player car: %.2f us/step (%.0f ns), Bullet's vehicle %.2f us/step, ratio %.2fx "
+                "(target <= 1.2x)\n",
+                player, player * 1000, bullet, player / bullet);
+        }
         for (const char* cars : {"1", "10"}) {
             const std::string ours = std::string("Ours/cars:") + cars;
             const std::string bullet = std::string("BulletVehicle/cars:") + cars + "/refreshAll:0";

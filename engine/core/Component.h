@@ -38,6 +38,8 @@ public:
     bool activeAndEnabled() const { return created_ && enabled() && owner_->activeInHierarchy(); }
     bool created() const { return created_; }
     bool started() const { return started_; }
+    // Orders components by creation, as every phase of the frame does.
+    std::uint64_t creationOrder() const { return sequence_; }
 
     // The engine's callbacks, in the frame order the runtime documents.
     virtual void onCreate() {}

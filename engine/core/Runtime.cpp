@@ -42,6 +42,7 @@ Runtime::~Runtime() {
         if (object->alive() && !object->parent()) destroyTree(*object);
     }
     garbage_ = true;
+    deadObjects_ = true;
     collectGarbage();
     routines_.clear();
     serviceOrder_.clear();
@@ -499,6 +500,7 @@ void Runtime::processDestroys() {
         }
         for (SceneObject* o : objects) destroyTree(*o);
         garbage_ = true;
+        deadObjects_ = true;
     }
 }
 
@@ -534,6 +536,7 @@ void Runtime::destroyTree(SceneObject& root) {
     }
     root.transform_.detachFromParent();
     garbage_ = true;
+    deadObjects_ = true;
 }
 
 void Runtime::collectGarbage() {

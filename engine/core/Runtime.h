@@ -229,7 +229,8 @@ private:
     std::uint64_t frame_ = 0, physicsSteps_ = 0;
     std::uint64_t nextSequence_ = 1, nextTicket_ = 1;
     bool quitRequested_ = false;
-    bool garbage_ = false;
+    bool garbage_ = false;      // finished routines or cancelled calls to drop
+    bool deadObjects_ = false;  // destroyed objects or components to free
     Runtime* previous_ = nullptr;
 };
 

@@ -27,8 +27,14 @@ public:
     // Renderer: marks the camera being drawn (nullptr when drawing ends).
     static void setRendering(Camera* camera);
 
+    void onEnable() override;
+    void onDisable() override;
+
 private:
     static Ref<Camera> rendering_;
+    // Enabled cameras on active objects: game code asks for the main camera every frame, so
+    // the lookup must not scan the scene.
+    static std::vector<Camera*> enabled_;
 };
 
 }  // namespace engine
