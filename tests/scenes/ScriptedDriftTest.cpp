@@ -38,3 +38,32 @@ TEST(ScriptedDrift, TwoRunsInFreshWorldsGiveTheSameFigures) {
 }
 
 }  // namespace
+
+namespace {
+
+struct DriverCase {
+    float flickSeconds;
+    float targetSlipDegrees;
+};
+
+class DriftCarDoesNotSpin : public ::testing::TestWithParam<DriverCase> {};
+
+// Shorter and longer flicks, and a driver asking for a small or a large angle: the car holds
+// a slide and never turns round.
+TEST_P(DriftCarDoesNotSpin, AcrossTheSteeringAPlayerUses) {
+    game::Vexa_Settings::resetInstance();
+    engine::Runtime rt;
+    scenes::ScriptedDriftPlan plan;
+    plan.flickSeconds = GetParam().flickSeconds;
+    plan.targetSlipDegrees = GetParam().targetSlipDegrees;
+    const scenes::ScriptedDriftReport r = scenes::runScriptedDrift(plan);
+    SCOPED_TRACE(r.toJson());
+    EXPECT_FALSE(r.spunOut);
+    EXPECT_LT(r.peakBodySlip, 60.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, DriftCarDoesNotSpin,
+                         ::testing::Values(DriverCase{0.25f, 20}, DriverCase{0.5f, 35},
+                                           DriverCase{0.5f, 20}, DriverCase{0.25f, 35}));
+
+}  // namespace
