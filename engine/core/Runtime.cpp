@@ -359,19 +359,16 @@ void Runtime::bringToLife(SceneObject& object) {
 
 SceneObject& Runtime::instantiate(const Template& t, Vector3 position, Quaternion rotation,
                                   Transform* parent) {
-    if (!t)
-        throw MissingReferenceError("missing reference: template \"" + t.name +
-                                    "\" is not assigned");
-    SceneObject* root = nullptr;
-    assemble([&] {
-        root = &t.build();
-        root->transform().setParent(parent, false);
-        root->transform().setPositionAndRotation(position, rotation);
-    });
-    return *root;
+    return instantiateUnder(
+        t, parent, [&](Transform& root) { root.setPositionAndRotation(position, rotation); });
 }
 
 SceneObject& Runtime::instantiate(const Template& t, Transform* parent) {
+    return instantiateUnder(t, parent, [](Transform&) {});
+}
+
+SceneObject& Runtime::instantiateUnder(const Template& t, Transform* parent,
+                                       const std::function<void(Transform&)>& place) {
     if (!t)
         throw MissingReferenceError("missing reference: template \"" + t.name +
                                     "\" is not assigned");
@@ -379,6 +376,7 @@ SceneObject& Runtime::instantiate(const Template& t, Transform* parent) {
     assemble([&] {
         root = &t.build();
         root->transform().setParent(parent, false);
+        place(root->transform());
     });
     return *root;
 }

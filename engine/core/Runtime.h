@@ -185,6 +185,8 @@ private:
         bool cancelled = false;
     };
 
+    SceneObject& instantiateUnder(const Template& t, Transform* parent,
+                                  const std::function<void(Transform&)>& place);
     void runStarts();
     void runPhysicsCatchUp();
     void runPhysicsStep();
