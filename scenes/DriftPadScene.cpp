@@ -4,19 +4,20 @@
 #include "engine/content/ContentNode.h"
 #include "engine/content/ContentPaths.h"
 #include "engine/core/Runtime.h"
+#include "engine/ui/TextLabel.h"
 #include "game/level/DriftManager.h"
-#include "game/level/TextLabel.h"
 #include "game/vehicle/Vexa_SceneManager.h"
+#include "scenes/MobileControls.h"
 
 namespace scenes {
 namespace {
 
 using engine::SceneObject;
 
-game::TextLabel& label(const char* name, engine::Transform& parent) {
+engine::TextLabel& label(const char* name, engine::Transform& parent) {
     SceneObject& o = SceneObject::create(name);
     o.transform().setParent(&parent, false);
-    return o.addComponent<game::TextLabel>();
+    return o.addComponent<engine::TextLabel>();
 }
 
 }  // namespace
@@ -58,6 +59,7 @@ DriftPad assembleDriftPad(std::string_view sceneFile) {
 
         pad.car = assembleCar(carFile, pad.track.spawnPosition + engine::Vector3{0, 0.5f, 0},
                               pad.track.spawnRotation);
+        assembleMobileControls();
     });
     return pad;
 }

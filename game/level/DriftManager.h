@@ -14,8 +14,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Vector3.h"
 #include "engine/physics/Collision.h"
+#include "engine/ui/TextLabel.h"
 #include "game/level/DriftMode.h"
-#include "game/level/TextLabel.h"
 #include "game/vehicle/Vexa_CarControllerV3.h"
 
 namespace engine {
@@ -31,8 +31,8 @@ public:
     DriftMode driftMode = DriftMode::Normal;
     float driftScore = 0;       // points of the open drift, before the multiplier
     float totalDriftScore = 0;  // banked points of the level
-    engine::Ref<TextLabel> driftScoreText;
-    engine::Ref<TextLabel> totalDriftScoreText;
+    engine::Ref<engine::TextLabel> driftScoreText;
+    engine::Ref<engine::TextLabel> totalDriftScoreText;
     engine::Ref<engine::SceneObject> driftScoreMenu;
     bool isDrifting = false;
     bool saved = false;
@@ -43,7 +43,7 @@ public:
     bool isRunningDrift = false;
     float driftTime = 1;         // s a drift stays open after the slide stops
     float driftFactorDelay = 1;  // s
-    engine::Ref<TextLabel> driftFactorText;
+    engine::Ref<engine::TextLabel> driftFactorText;
     float driftFactor = 1;
     engine::RaycastHit hit;
     bool showDebug = false;

@@ -10,13 +10,13 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
-#include "game/level/TextLabel.h"
+#include "engine/ui/TextLabel.h"
 
 using engine::Runtime;
 using engine::SceneObject;
+using engine::TextLabel;
 using game::DriftManager;
 using game::DriftMode;
-using game::TextLabel;
 
 namespace {
 
