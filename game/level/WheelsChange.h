@@ -1,0 +1,13 @@
+#pragma once
+// The wheel buttons: each stores the index of its wheel design under "wheel"; the level fits
+// it the next time its wheel choice runs.
+#include "engine/core/Component.h"
+
+namespace game {
+
+class WheelsChange : public engine::Behaviour {
+public:
+    void changewheel(int index);
+};
+
+}  // namespace game
