@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "game/vehicle/Vexa_Camera.h"
 #include "game/vehicle/Vexa_CarControllerV3.h"
 #include "game/vehicle/Vexa_Settings.h"
 
@@ -24,6 +25,10 @@ Vexa_SceneManager* Vexa_SceneManager::Instance() {
 
 void Vexa_SceneManager::onCreate() {
     subscribe();
+    // A chase camera enabled before the registry existed announced itself to nobody.
+    for (Vexa_Camera* camera : engine::Runtime::current().findObjectsOfType<Vexa_Camera>()) {
+        if (camera->activeAndEnabled()) activePlayerCamera = camera;
+    }
     orgTimeScale = engine::Time::timeScale();
     recorder = getComponent<Vexa_Recorder>();
     if (!recorder) recorder = sceneObject().addComponent<Vexa_Recorder>();
@@ -34,6 +39,8 @@ void Vexa_SceneManager::onDisable() {
 }
 
 void Vexa_SceneManager::subscribe() {
+    cameraToken_ = Vexa_Camera::OnVexaCameraSpawned.subscribe(
+        *this, [this](engine::SceneObject* camera) { VexaCamera_OnVexaCameraSpawned(camera); });
     spawnedToken_ = Vexa_CarControllerV3::OnVexaPlayerSpawned.subscribe(
         *this, [this](Vexa_CarControllerV3* car) { VexaCarControllerV3_OnVexaSpawned(car); });
     destroyedToken_ = Vexa_CarControllerV3::OnVexaPlayerDestroyed.subscribe(
@@ -41,6 +48,7 @@ void Vexa_SceneManager::subscribe() {
 }
 
 void Vexa_SceneManager::unsubscribe() {
+    Vexa_Camera::OnVexaCameraSpawned.unsubscribe(cameraToken_);
     Vexa_CarControllerV3::OnVexaPlayerSpawned.unsubscribe(spawnedToken_);
     Vexa_CarControllerV3::OnVexaPlayerDestroyed.unsubscribe(destroyedToken_);
 }
@@ -57,15 +65,26 @@ void Vexa_SceneManager::VexaCarControllerV3_OnVexaDestroyed(Vexa_CarControllerV3
     allVehicles.erase(std::remove(allVehicles.begin(), allVehicles.end(), gone), allVehicles.end());
 }
 
-// The chase camera is pointed at the new player car once it exists; until then there is
-// nothing to point.
+void Vexa_SceneManager::VexaCamera_OnVexaCameraSpawned(engine::SceneObject* camera) {
+    activePlayerCamera = camera->getComponent<Vexa_Camera>();
+    // A camera enabled after the player car registered would otherwise wait for the next car.
+    if (activePlayerCamera && activePlayerVehicle)
+        activePlayerCamera->SetTarget(activePlayerVehicle->sceneObject());
+}
+
+void Vexa_SceneManager::pointCamera(Vexa_CarControllerV3& vehicle) {
+    if (activePlayerCamera) activePlayerCamera->SetTarget(vehicle.sceneObject());
+}
+
 void Vexa_SceneManager::RegisterPlayer(Vexa_CarControllerV3& vehicle) {
     activePlayerVehicle = &vehicle;
+    pointCamera(vehicle);
 }
 
 void Vexa_SceneManager::RegisterPlayer(Vexa_CarControllerV3& vehicle, bool isControllable) {
     activePlayerVehicle = &vehicle;
     vehicle.canControl = isControllable;
+    pointCamera(vehicle);
 }
 
 void Vexa_SceneManager::RegisterPlayer(Vexa_CarControllerV3& vehicle, bool isControllable,
@@ -73,12 +92,14 @@ void Vexa_SceneManager::RegisterPlayer(Vexa_CarControllerV3& vehicle, bool isCon
     activePlayerVehicle = &vehicle;
     vehicle.canControl = isControllable;
     vehicle.SetEngine(engineState);
+    pointCamera(vehicle);
 }
 
 void Vexa_SceneManager::DeRegisterPlayer() {
     if (!activePlayerVehicle) return;
     activePlayerVehicle->canControl = false;
     activePlayerVehicle.reset();
+    if (activePlayerCamera) activePlayerCamera->RemoveTarget();
 }
 
 void Vexa_SceneManager::onUpdate() {

@@ -28,7 +28,7 @@ public:
     static Vexa_SceneManager* Instance();
 
     engine::Ref<Vexa_CarControllerV3> activePlayerVehicle;
-    // The chase camera; it announces itself once it exists and is pointed at the player car.
+    // The chase camera: the last one enabled, pointed at every player car that registers.
     engine::Ref<Vexa_Camera> activePlayerCamera;
     engine::Ref<engine::Camera> activeMainCamera;
     bool registerFirstVehicleAsPlayer = true;
@@ -50,9 +50,12 @@ public:
 private:
     void VexaCarControllerV3_OnVexaSpawned(Vexa_CarControllerV3* car);
     void VexaCarControllerV3_OnVexaDestroyed(Vexa_CarControllerV3* car);
+    void VexaCamera_OnVexaCameraSpawned(engine::SceneObject* camera);
+    void pointCamera(Vexa_CarControllerV3& vehicle);
     void subscribe();
     void unsubscribe();
 
+    std::uint64_t cameraToken_ = 0;
     std::uint64_t spawnedToken_ = 0;
     std::uint64_t destroyedToken_ = 0;
 };

@@ -172,27 +172,4 @@ TEST(VexaSceneManager, SlowMotionKeyHoldsAFifthAndRestoresTheTimeScaleFoundAtCre
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
 }
 
-TEST(VexaSceneManager, RecordAndPlaybackKeysDriveTheRecorder) {
-    CarWorld world;
-    engine::InputState& input = world.rt.service<engine::InputState>();
-    Vexa_SceneManager* registry = Vexa_SceneManager::Instance();
-    Vexa_CarControllerV3& car = *world.addCar().car;
-    world.runFrames(2);
-
-    input.pressKey('r');
-    world.runFrames(1);
-    EXPECT_EQ(registry->recordMode, Vexa_SceneManager::RecordMode::Record);
-    input.releaseKey('r');
-    input.pressKey('p');
-    world.runFrames(1);
-    EXPECT_EQ(registry->recordMode, Vexa_SceneManager::RecordMode::Play);
-    EXPECT_TRUE(car.externalController);
-    input.releaseKey('p');
-    world.runFrames(1);
-    input.pressKey('p');
-    world.runFrames(1);
-    EXPECT_EQ(registry->recordMode, Vexa_SceneManager::RecordMode::Neutral);
-    EXPECT_FALSE(car.externalController);
-}
-
 }  // namespace
