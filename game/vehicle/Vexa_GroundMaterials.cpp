@@ -1,22 +1,13 @@
 #include "game/vehicle/Vexa_GroundMaterials.h"
 
-#include <exception>
-
-#include "engine/content/ContentPaths.h"
-#include "engine/core/Log.h"
+#include "game/vehicle/ResourceAsset.h"
 
 namespace game {
 
 std::unique_ptr<Vexa_GroundMaterials> Vexa_GroundMaterials::instance;
 
 Vexa_GroundMaterials* Vexa_GroundMaterials::Instance() {
-    if (instance) return instance.get();
-    try {
-        instance = load(engine::resourcePath(resourcePath));
-    } catch (const std::exception& e) {
-        engine::Log::error(std::string("ground materials not loaded: ") + e.what());
-    }
-    return instance.get();
+    return loadResourceOnce(instance, resourcePath, "ground materials");
 }
 
 void Vexa_GroundMaterials::resetInstance() {
