@@ -6,6 +6,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/ui/TextLabel.h"
 #include "game/level/DriftManager.h"
+#include "game/vehicle/Vexa_CameraRig.h"
 #include "game/vehicle/Vexa_SceneManager.h"
 #include "scenes/MobileControls.h"
 
@@ -59,6 +60,8 @@ DriftPad assembleDriftPad(std::string_view sceneFile) {
 
         pad.car = assembleCar(carFile, pad.track.spawnPosition + engine::Vector3{0, 0.5f, 0},
                               pad.track.spawnRotation);
+        // The chase camera announces itself to the registry, which points it at the car.
+        game::assembleVexaCameraRig(pad.track.spawnPosition + engine::Vector3{0, 3, -8}, pad.track.spawnRotation);
         assembleMobileControls();
     });
     return pad;
