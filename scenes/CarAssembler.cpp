@@ -125,44 +125,45 @@ engine::WheelFrictionCurve readCurve(const ContentNode& node, std::string_view k
     return curve;
 }
 
-struct WheelSpec {
+struct WheelDescription {
     float frontAxle, rearAxle, frontTrack, rearTrack;
     float radius, mass, suspensionDistance, dampingRate, forceAppPointDistance;
     engine::WheelSpring spring;
     engine::WheelFrictionCurve forward, sideways;
 };
 
-struct BoxSpec {
+struct BoxDescription {
     Vector3 size, center;
 };
 
-struct CarSpec {
+struct CarDescription {
     std::string name;
     float mass, drag, angularDrag;
     Vector3 centerOfMass;
-    std::vector<BoxSpec> colliders;
-    WheelSpec wheels;
+    std::vector<BoxDescription> colliders;
+    WheelDescription wheels;
     Values controller;
 };
 
-CarSpec readCar(const std::filesystem::path& file) {
+CarDescription readCar(const std::filesystem::path& file) {
     const ContentNode root = engine::ContentDocument::load(file).root();
     root.allowOnly({"name", "body", "wheels", "controller"});
-    CarSpec spec;
-    spec.name = root.string("name", "Car");
+    CarDescription described;
+    described.name = root.string("name", "Car");
 
     const ContentNode body = root.member("body");
     body.allowOnly({"mass", "centerOfMass", "drag", "angularDrag", "colliders"});
-    spec.mass = static_cast<float>(body.number("mass", NumberRange::above(0)));
-    spec.centerOfMass = body.vector3("centerOfMass", Vector3::zero());
-    spec.drag = static_cast<float>(body.number("drag", 0.0, NumberRange::atLeast(0)));
-    spec.angularDrag =
+    described.mass = static_cast<float>(body.number("mass", NumberRange::above(0)));
+    described.centerOfMass = body.vector3("centerOfMass", Vector3::zero());
+    described.drag = static_cast<float>(body.number("drag", 0.0, NumberRange::atLeast(0)));
+    described.angularDrag =
         static_cast<float>(body.number("angularDrag", 0.05, NumberRange::atLeast(0)));
     for (const ContentNode& box : body.array("colliders", 1)) {
         box.allowOnly({"size", "center"});
-        spec.colliders.push_back({box.vector3("size"), box.vector3("center", Vector3::zero())});
-        if (spec.colliders.back().size.x <= 0 || spec.colliders.back().size.y <= 0 ||
-            spec.colliders.back().size.z <= 0) {
+        described.colliders.push_back(
+            {box.vector3("size"), box.vector3("center", Vector3::zero())});
+        if (described.colliders.back().size.x <= 0 || described.colliders.back().size.y <= 0 ||
+            described.colliders.back().size.z <= 0) {
             box.member("size").fail("three sizes above 0");
         }
     }
@@ -171,7 +172,7 @@ CarSpec readCar(const std::filesystem::path& file) {
     w.allowOnly({"frontAxle", "rearAxle", "frontTrack", "rearTrack", "radius", "mass",
                  "suspensionDistance", "spring", "damper", "targetPosition", "dampingRate",
                  "forceAppPointDistance", "forwardFriction", "sidewaysFriction"});
-    WheelSpec& ws = spec.wheels;
+    WheelDescription& ws = described.wheels;
     const engine::WheelCollider defaults;
     ws.frontAxle = static_cast<float>(w.number("frontAxle"));
     ws.rearAxle = static_cast<float>(w.number("rearAxle"));
@@ -196,8 +197,8 @@ CarSpec readCar(const std::filesystem::path& file) {
     ws.sideways = readCurve(w, "sidewaysFriction", defaults.sidewaysFriction());
 
     if (const auto controller = root.optionalMember("controller"))
-        spec.controller = readController(*controller);
-    return spec;
+        described.controller = readController(*controller);
+    return described;
 }
 
 void applyController(Car& car, const Values& values) {
@@ -222,7 +223,7 @@ std::vector<std::string> carControllerFields() {
 
 AssembledCar assembleCar(const std::filesystem::path& file, Vector3 position,
                          engine::Quaternion rotation, const std::string& objectName) {
-    const CarSpec spec = readCar(file);
+    const CarDescription described = readCar(file);
     AssembledCar made;
     engine::Runtime::current().assemble([&] {
         SceneObject& root = SceneObject::create(objectName);
@@ -230,10 +231,10 @@ AssembledCar assembleCar(const std::filesystem::path& file, Vector3 position,
         root.transform().setPositionAndRotation(position, rotation);
         made.root = &root;
         made.body = &root.addComponent<engine::RigidBody>();
-        made.body->setMass(spec.mass);
-        made.body->setDrag(spec.drag);
-        made.body->setAngularDrag(spec.angularDrag);
-        for (const BoxSpec& box : spec.colliders) {
+        made.body->setMass(described.mass);
+        made.body->setDrag(described.drag);
+        made.body->setAngularDrag(described.angularDrag);
+        for (const BoxDescription& box : described.colliders) {
             auto& collider = root.addComponent<engine::BoxCollider>();
             collider.setSize(box.size);
             collider.setCenter(box.center);
@@ -243,10 +244,10 @@ AssembledCar assembleCar(const std::filesystem::path& file, Vector3 position,
 
         SceneObject& com = SceneObject::create("COM");
         com.transform().setParent(&root.transform(), false);
-        com.transform().setLocalPosition(spec.centerOfMass);
+        com.transform().setLocalPosition(described.centerOfMass);
         car.COM = com;
 
-        const WheelSpec& ws = spec.wheels;
+        const WheelDescription& ws = described.wheels;
         const std::array<Vector3, 4> places{
             Vector3{-ws.frontTrack, 0, ws.frontAxle}, Vector3{ws.frontTrack, 0, ws.frontAxle},
             Vector3{-ws.rearTrack, 0, ws.rearAxle}, Vector3{ws.rearTrack, 0, ws.rearAxle}};
@@ -283,7 +284,7 @@ AssembledCar assembleCar(const std::filesystem::path& file, Vector3 position,
         car.FrontRightWheelTransform = models[1];
         car.RearLeftWheelTransform = models[2];
         car.RearRightWheelTransform = models[3];
-        applyController(car, spec.controller);
+        applyController(car, described.controller);
     });
     return made;
 }
