@@ -7,6 +7,8 @@
 
 #include "app/HeadlessRun.h"
 #include "app/TestDrive.h"
+#include "app/WindowRun.h"
+#include "game/vehicle/Vexa_Settings.h"
 
 namespace app {
 namespace {
@@ -31,7 +33,7 @@ bool parseDouble(const std::string& text, double& out) {
 
 std::string usageLine() {
     return "usage: sideslip [--help] [--headless] [--frames N] [--fps F] [--data-dir DIR] "
-           "[--testdrive drift [--report FILE]]";
+           "[--testdrive drift [--report FILE]] [--screenshot FILE] [--no-vsync] [--keyboard]";
 }
 
 std::string helpText() {
@@ -46,7 +48,12 @@ std::string helpText() {
            "                   else the user's data directory/sideslip)\n"
            "  --testdrive drift\n"
            "                   run the scripted drift on the drift pad and print its figures\n"
-           "  --report FILE    with --testdrive: also write the figures to FILE as JSON\n";
+           "  --report FILE    with --testdrive: also write the figures to FILE as JSON\n"
+           "  --screenshot FILE\n"
+           "                   in a window: write the frame after the run's frames to FILE (PNG)\n"
+           "  --no-vsync       in a window: do not wait for the display between frames\n"
+           "  --keyboard       drive with the keyboard (arrows or WASD) instead of the\n"
+           "                   on-screen controls\n";
 }
 
 ParseResult parseCommandLine(const std::vector<std::string>& args) {
@@ -91,12 +98,29 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             const std::string* v = value("FILE");
             if (!v || v->empty()) return fail("--report needs a file");
             options.reportFile = *v;
+        } else if (arg == "--screenshot") {
+            const std::string* v = value("FILE");
+            if (!v || v->empty()) return fail("--screenshot needs a file");
+            options.screenshot = *v;
+        } else if (arg == "--no-vsync") {
+            options.vsync = false;
+        } else if (arg == "--keyboard") {
+            options.keyboard = true;
         } else {
             return fail("unknown option \"" + arg + "\"");
         }
     }
     if (options.reportFile && !options.testDrive) return fail("--report goes with --testdrive");
+    if (options.screenshot && (options.headless || options.testDrive))
+        return fail("--screenshot needs a window (not with --headless or --testdrive)");
     return {options, {}};
+}
+
+void applyControllerChoice(const Options& options) {
+    if (!options.keyboard) return;
+    // A missing settings file is logged by the loader; the game then has no car to control.
+    if (game::Vexa_Settings* settings = game::Vexa_Settings::Instance())
+        settings->controllerType = game::Vexa_Settings::ControllerType::Keyboard;
 }
 
 int run(int argc, char** argv) {
@@ -111,9 +135,10 @@ int run(int argc, char** argv) {
         std::cout << helpText();
         return 0;
     }
+    applyControllerChoice(options);
     if (options.testDrive) return runTestDrive(options);
-    // Until the window exists every run is the headless loop.
-    return runHeadless(options);
+    if (options.headless) return runHeadless(options);
+    return runWindowed(options);
 }
 
 }  // namespace app

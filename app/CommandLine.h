@@ -14,6 +14,9 @@ struct Options {
     std::optional<std::string> dataDir;     // where progress.db lives
     std::optional<std::string> testDrive;   // a scripted drive to run instead of the game ("drift")
     std::optional<std::string> reportFile;  // where a scripted drive writes its figures (JSON)
+    std::optional<std::string> screenshot;  // PNG of the frame after the run's frames (window)
+    bool vsync = true;                      // off to measure the frame rate
+    bool keyboard = false;                  // drive with the keyboard instead of touch controls
 };
 
 struct ParseResult {
@@ -23,6 +26,9 @@ struct ParseResult {
 
 ParseResult parseCommandLine(const std::vector<std::string>& args);
 std::string usageLine();
+// With --keyboard, loads the vehicle settings and switches their controller type to Keyboard
+// (the controls panel reads it when it starts); without, the shipped settings hold.
+void applyControllerChoice(const Options& options);
 std::string helpText();
 
 // Parses the command line and runs the game; returns the process exit status

@@ -1,6 +1,7 @@
 #include "scenes/CarAssembler.h"
 
 #include <array>
+#include <memory>
 #include <variant>
 
 #include "engine/content/ContentDocument.h"
@@ -10,8 +11,11 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/WheelCollider.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/vehicle/Vexa_CarControllerV3.h"
+#include "game/vehicle/Vexa_CarSounds.h"
 #include "game/vehicle/Vexa_WheelCollider.h"
+#include "scenes/ProceduralMeshes.h"
 
 namespace scenes {
 namespace {
@@ -213,6 +217,51 @@ void applyController(Car& car, const Values& values) {
     }
 }
 
+// Paint and glass are shared by every car, so recolouring the paint recolours them all.
+const std::shared_ptr<engine::Material>& paintMaterial() {
+    static const auto material =
+        std::make_shared<engine::Material>("Car Paint", engine::Color(0.95f, 0.55f, 0.08f, 1));
+    return material;
+}
+
+const std::shared_ptr<engine::Material>& glassMaterial() {
+    static const auto material =
+        std::make_shared<engine::Material>("Car Glass", engine::Color(0.12f, 0.18f, 0.26f, 1));
+    return material;
+}
+
+const std::shared_ptr<engine::Material>& shadowMaterial() {
+    static const auto material =
+        std::make_shared<engine::Material>("Blob Shadow", engine::Color(0, 0, 0, 1));
+    return material;
+}
+
+// The body and glass fill the first collider, with a blob shadow under the car. Wheels are
+// fitted from the catalogue by whoever places the car (see fitCatalogueWheel).
+void addVisuals(SceneObject& root, const CarDescription& described) {
+    const BoxDescription& hull = described.colliders.front();
+    const float bottom = hull.center.y - 0.5f * hull.size.y;
+    SceneObject& body = SceneObject::create("Body");
+    body.transform().setParent(&root.transform(), false);
+    body.transform().setLocalPosition({hull.center.x, 0, hull.center.z});
+    ProceduralMeshes::attach(body, ProceduralMeshes::carBody(hull.size, bottom), paintMaterial());
+    SceneObject& glass = SceneObject::create("Windows");
+    glass.transform().setParent(&root.transform(), false);
+    glass.transform().setLocalPosition({hull.center.x, 0, hull.center.z});
+    ProceduralMeshes::attach(glass, ProceduralMeshes::carGlass(hull.size, bottom), glassMaterial());
+
+    const WheelDescription& ws = described.wheels;
+    const float groundY =
+        -ws.suspensionDistance * (1 - ws.spring.targetPosition) - ws.radius + 0.02f;
+    SceneObject& shadow = SceneObject::create("BlobShadow");
+    shadow.transform().setParent(&root.transform(), false);
+    shadow.transform().setLocalPosition({hull.center.x, groundY, hull.center.z});
+    ProceduralMeshes::attach(shadow,
+                             ProceduralMeshes::blobShadow(hull.size.x * 1.3f, hull.size.z * 1.15f),
+                             shadowMaterial());
+    shadow.getComponent<engine::MeshRenderer>()->shadow = true;
+}
+
 }  // namespace
 
 std::vector<std::string> carControllerFields() {
@@ -241,6 +290,7 @@ AssembledCar assembleCar(const std::filesystem::path& file, Vector3 position,
         }
         Car& car = root.addComponent<Car>();
         made.controller = &car;
+        root.addComponent<game::Vexa_CarSounds>();
 
         SceneObject& com = SceneObject::create("COM");
         com.transform().setParent(&root.transform(), false);
@@ -276,6 +326,7 @@ AssembledCar assembleCar(const std::filesystem::path& file, Vector3 position,
                 places[i] - Vector3{0, ws.suspensionDistance * (1 - ws.spring.targetPosition), 0});
             models[i] = model;
         }
+        addVisuals(root, described);
         car.FrontLeftWheelCollider = wheels[0];
         car.FrontRightWheelCollider = wheels[1];
         car.RearLeftWheelCollider = wheels[2];

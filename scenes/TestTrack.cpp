@@ -7,6 +7,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsMaterial.h"
+#include "scenes/ProceduralMeshes.h"
 
 namespace scenes {
 namespace {
@@ -113,6 +114,10 @@ Description read(const std::filesystem::path& file) {
     return d;
 }
 
+const engine::Color asphaltColor{0.32f, 0.33f, 0.35f, 1};
+const engine::Color barrierColor{0.86f, 0.18f, 0.14f, 1};
+constexpr float groundTile = 20;  // m, side of one shade square of the ground
+
 engine::SceneObject& buildBox(const std::string& name, const Box& box,
                               const PhysicsMaterialRef& material, const std::string& tag,
                               int objectLayer) {
@@ -135,12 +140,20 @@ TestTrack assembleTestTrack(const std::filesystem::path& file) {
     track.groundPitchDegrees = d.pitchDegrees;
     track.spawnPosition = d.spawnPosition;
     track.spawnRotation = d.spawnRotation;
+    auto groundLook = std::make_shared<engine::Material>("Asphalt", asphaltColor);
+    auto barrierLook = std::make_shared<engine::Material>("Barrier", barrierColor);
     engine::Runtime::current().assemble([&] {
         track.ground = &buildBox("Ground", d.ground, d.groundMaterial, d.groundTag, d.groundLayer);
+        ProceduralMeshes::attach(*track.ground,
+                                 ProceduralMeshes::tiledGround(d.ground.size, groundTile, "Ground"),
+                                 groundLook);
         engine::SceneObject& barriers = engine::SceneObject::create("Barriers");
         for (std::size_t i = 0; i < d.barriers.size(); ++i) {
             engine::SceneObject& wall = buildBox("Barrier " + std::to_string(i), d.barriers[i],
                                                  d.barrierMaterial, d.barrierTag, 0);
+            ProceduralMeshes::attach(
+                wall, ProceduralMeshes::box(d.barriers[i].size, Vector3::zero(), wall.name()),
+                barrierLook);
             wall.transform().setParent(&barriers.transform());
             track.barriers.push_back(&wall);
         }

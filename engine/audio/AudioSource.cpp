@@ -20,6 +20,7 @@ void AudioSource::play() {
         return;
     }
     requested_ = true;
+    ++playsStarted_;
     paused_ = false;
     playing_ = clip != nullptr;
     time_ = 0;
@@ -48,6 +49,7 @@ void AudioSource::playOneShot(std::shared_ptr<AudioClip> oneShot, float volumeSc
         return;
     }
     requested_ = true;
+    ++oneShotsStarted_;
     oneShots_.push_back({std::move(oneShot), volumeScale, 0.0, frameNow()});
 }
 

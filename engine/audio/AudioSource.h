@@ -46,6 +46,17 @@ public:
     // A playback was requested and has ended (what destroyWhenDone waits for).
     bool done() const { return requested_ && !paused_ && !isPlaying(); }
 
+    // Counters a mixer compares between frames to see new playbacks: play() calls, one-shots.
+    std::uint64_t playsStarted() const { return playsStarted_; }
+    std::uint64_t oneShotsStarted() const { return oneShotsStarted_; }
+    // The sounding one-shots, oldest first: clip and volume scale.
+    const std::shared_ptr<AudioClip>& oneShotClip(int index) const {
+        return oneShots_[static_cast<std::size_t>(index)].clip;
+    }
+    float oneShotVolume(int index) const {
+        return oneShots_[static_cast<std::size_t>(index)].volumeScale;
+    }
+
     // A new scene object `name` at `position` that plays `clip` once and then destroys itself.
     static AudioSource& playClipAndDestroy(std::shared_ptr<AudioClip> clip, Vector3 position,
                                            float volume = 1, std::string name = "One shot audio");
@@ -72,6 +83,8 @@ private:
     double time_ = 0;
     std::uint64_t startFrame_ = 0;
     std::vector<Voice> oneShots_;
+    std::uint64_t playsStarted_ = 0;
+    std::uint64_t oneShotsStarted_ = 0;
 };
 
 }  // namespace engine

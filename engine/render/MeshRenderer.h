@@ -14,6 +14,9 @@ public:
     const std::shared_ptr<Material>& sharedMaterial() const { return material_; }
     void setSharedMaterial(std::shared_ptr<Material> material) { material_ = std::move(material); }
 
+    // A cheap shadow shape: drawn only while the quality level has shadows on.
+    bool shadow = false;
+
 private:
     std::shared_ptr<Material> material_;
 };

@@ -1,0 +1,142 @@
+#include "app/WindowRun.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+#include <vector>
+
+#include "app/TestDrive.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/sdl/SdlAudio.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputState.h"
+#include "engine/input/sdl/SdlInput.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "engine/render/gl/Window.h"
+#include "engine/store/ProgressStore.h"
+#include "game/vehicle/Vexa_CarSounds.h"
+#include "scenes/CatalogueWheel.h"
+#include "scenes/DriftPadScene.h"
+#include "scenes/StartScene.h"
+
+namespace app {
+namespace {
+
+// A frame that took longer than this counts as this long, so one stall (a window drag, a
+// slow disk) does not throw the car a whole second ahead.
+constexpr double longestFrame = 0.1;  // s
+
+}  // namespace
+
+int runWindowed(const Options& options) {
+    std::string error;
+    std::unique_ptr<engine::Window> window;
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((display && *display) || (wayland && *wayland)) {
+        engine::WindowOptions windowOptions;
+        windowOptions.vsync = options.vsync;
+        // The mouse stands in for a finger; SDL must not copy touches to the mouse or back.
+        engine::SdlInput::disableEventSynthesis();
+        window = engine::Window::open(windowOptions, error);
+    } else {
+        error = "DISPLAY is not set";
+    }
+    if (!window) {
+        std::cerr << "sideslip: no window (" << error << "); running the scripted drift headless\n";
+        return runTestDrive(options);
+    }
+
+    std::optional<engine::ProgressStore> store;
+    try {
+        store.emplace(options.dataDir ? std::filesystem::path(*options.dataDir)
+                                      : engine::defaultDataDirectory());
+    } catch (const engine::StoreError& e) {
+        std::cerr << "sideslip: " << e.what() << "\n";
+        return 1;
+    }
+    engine::ProgressStore::setCurrent(&*store);
+
+    std::vector<double> frameSeconds;
+    long framesRun = 0;
+    {
+        engine::Runtime runtime;
+        scenes::registerScenes(runtime);
+        // Until the menu applies the player's choice, start on the level its first start picks:
+        // the lowest, which keeps 60 frames per second on a software renderer.
+        engine::QualitySettings::setLevel(0);
+        int windowWidth = 0, windowHeight = 0;
+        SDL_GetWindowSize(window->handle(), &windowWidth, &windowHeight);
+        engine::SdlInput input(runtime.service<engine::InputState>(), windowWidth, windowHeight);
+        input.openAccelerometer();
+        engine::SdlAudio audio(runtime.service<engine::AudioSystem>());
+        if (!audio.open()) engine::Log::warning("no sound: " + audio.error());
+        game::Vexa_CarSounds::registerSynthSounds(audio.feed());
+        engine::GlRenderer* renderer = nullptr;
+        try {
+            runtime.loadSceneNow(0);
+            // Until the menu exists the game opens on the drift pad.
+            const scenes::DriftPad pad = scenes::assembleDriftPad();
+            scenes::fitCatalogueWheel(pad.car);
+            renderer = &runtime.service<engine::GlRenderer>(*window);
+        } catch (const std::exception& e) {
+            std::cerr << "sideslip: the drift pad could not start: " << e.what() << "\n";
+            return 1;
+        }
+        using Clock = std::chrono::steady_clock;
+        auto last = Clock::now();
+        double delta = 1.0 / 60.0;
+        bool quit = false;
+        auto runFrame = [&] {
+            SDL_Event event;
+            while (SDL_PollEvent(&event)) {
+                if (event.type == SDL_QUIT) quit = true;
+                input.handle(event);
+            }
+            runtime.frame(std::min(delta, longestFrame));
+            audio.sync();
+            // Until the menu exists, escape (or a phone's back key) leaves the game.
+            if (engine::Input::getKeyDown(engine::KeyCode::escape)) quit = true;
+            const auto now = Clock::now();
+            delta = std::chrono::duration<double>(now - last).count();
+            last = now;
+            frameSeconds.push_back(delta);
+            ++framesRun;
+        };
+        while (!quit && !runtime.quitRequested() &&
+               (!options.frames || framesRun < *options.frames))
+            runFrame();
+        if (options.screenshot) {
+            renderer->requestScreenshot(*options.screenshot);
+            runFrame();
+            if (renderer->screenshotError() && !renderer->screenshotError()->empty()) {
+                std::cerr << "sideslip: " << *renderer->screenshotError() << "\n";
+                return 1;
+            }
+        }
+    }
+    window.reset();
+    // Shuts down what SDL started for every subsystem (its desktop-bus link among them).
+    SDL_Quit();
+    store->save();
+    double median = 0;
+    if (frameSeconds.size() > 1) {
+        // The first frame carries the start-up, not the game.
+        std::vector<double> sorted(frameSeconds.begin() + 1, frameSeconds.end());
+        std::sort(sorted.begin(), sorted.end());
+        median = sorted[sorted.size() / 2];
+    }
+    std::printf("window run: %ld frames, median %.1f fps%s\n", framesRun,
+                median > 0 ? 1.0 / median : 0.0, options.vsync ? "" : " (vsync off)");
+    return 0;
+}
+
+}  // namespace app

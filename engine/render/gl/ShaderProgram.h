@@ -1,0 +1,22 @@
+#pragma once
+// A linked GL program from vertex and fragment source. Compile and link errors throw with the
+// driver's log.
+#include <epoxy/gl.h>
+
+namespace engine {
+
+class ShaderProgram {
+public:
+    ShaderProgram(const char* vertexSource, const char* fragmentSource);
+    ~ShaderProgram();
+    ShaderProgram(const ShaderProgram&) = delete;
+    ShaderProgram& operator=(const ShaderProgram&) = delete;
+
+    GLuint id() const { return program_; }
+    GLint uniform(const char* name) const { return glGetUniformLocation(program_, name); }
+
+private:
+    GLuint program_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,280 @@
+// Opens the real window under X (starting Xvfb when no display is set), drives the drift pad
+// with the gas button held through injected pointer events and checks the screenshot.
+//
+// The window runs in a forked child that leaves with _exit: the GL driver and the desktop bus
+// keep allocations to the end of the process, which the leak checker would otherwise blame on
+// this test binary.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "app/CommandLine.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "engine/render/gl/Window.h"
+#include "engine/ui/UiGraphic.h"
+#include "engine/ui/UiTestInput.h"
+#include "scenes/CatalogueWheel.h"
+#include "scenes/DriftPadScene.h"
+#include "tests/support/TempDirectory.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempDirectory;
+
+// An Xvfb this test started, stopped again when the test ends.
+class VirtualDisplay {
+public:
+    VirtualDisplay() {
+        const char* display = std::getenv("DISPLAY");
+        if (display && *display) {
+            name_ = display;
+            return;
+        }
+        const char* xvfb = "/usr/bin/Xvfb";
+        if (!fs::exists(xvfb)) return;
+        for (int number = 90; number < 100 && name_.empty(); ++number) {
+            const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(number);
+            if (fs::exists(socket) || fs::exists("/tmp/.X" + std::to_string(number) + "-lock"))
+                continue;
+            const std::string arg = ":" + std::to_string(number);
+            pid_ = fork();
+            if (pid_ == 0) {
+                std::freopen("/dev/null", "w", stderr);
+                execl(xvfb, "Xvfb", arg.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
+                      static_cast<char*>(nullptr));
+                _exit(127);
+            }
+            for (int wait = 0; wait < 100 && !fs::exists(socket); ++wait)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (fs::exists(socket)) name_ = arg;
+        }
+    }
+    ~VirtualDisplay() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+    const std::string& name() const { return name_; }
+
+private:
+    std::string name_;
+    pid_t pid_ = -1;
+};
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb pixel(const engine::GlRenderer::Image& image, int x, int yFromTop) {
+    const std::size_t at =
+        (static_cast<std::size_t>(yFromTop) * static_cast<std::size_t>(image.width) +
+         static_cast<std::size_t>(x)) *
+        4;
+    return {image.rgba[at], image.rgba[at + 1], image.rgba[at + 2]};
+}
+
+bool isGrey(Rgb c) {
+    return std::abs(c.r - c.g) < 16 && std::abs(c.g - c.b) < 24;
+}
+
+// The child's findings, one "key value" per line.
+std::string runWindowChild(const fs::path& screenshot) {
+    std::ostringstream out;
+    std::string error;
+    engine::WindowOptions options;
+    options.hidden = true;
+    options.vsync = false;
+    auto window = engine::Window::open(options, error);
+    if (!window) return "skip " + error + "\n";
+    {
+        engine::Runtime runtime;
+        const scenes::DriftPad pad = scenes::assembleDriftPad();
+        scenes::fitCatalogueWheel(pad.car);
+        auto& renderer = runtime.service<engine::GlRenderer>(*window);
+        engine::UiTestInput touch(runtime);
+        touch.press("GasButton");
+        touch.runFrames(118);
+        renderer.requestScreenshot(screenshot);
+        touch.runFrames(1);
+        const engine::GlRenderer::Image& image = renderer.lastScreenshot();
+        out << "error " << renderer.screenshotError().value_or("none") << "\n";
+        out << "size " << image.width << " " << image.height << "\n";
+        out << "speed " << pad.car.body->velocity().magnitude() << "\n";
+        const int w = image.width, h = image.height;
+        const Rgb sky = pixel(image, w / 2, h / 20);
+        out << "sky " << sky.r << " " << sky.g << " " << sky.b << "\n";
+        const Rgb ground = pixel(image, w / 10, h * 9 / 10);
+        out << "ground " << ground.r << " " << ground.g << " " << ground.b << " " << isGrey(ground)
+            << "\n";
+        // The chase camera keeps the car in the middle of the lower half.
+        int paint = 0;
+        for (int y = h / 2; y < h * 9 / 10; y += 4)
+            for (int x = w * 2 / 5; x < w * 3 / 5; x += 4) {
+                const Rgb c = pixel(image, x, y);
+                if (c.r > 150 && c.g > 60 && c.b < 80 && c.r > c.g) ++paint;
+            }
+        out << "paint " << paint << "\n";
+
+        // The gas button's colour over the ground, below its label.
+        const engine::Vector2 gas = touch.centreOf("GasButton");
+        const engine::Color look =
+            runtime.find("GasButton")->getComponent<engine::UiGraphic>()->color;
+        const int gasX = static_cast<int>(gas.x), gasY = h - static_cast<int>(gas.y) + 70;
+        const Rgb button = pixel(image, gasX, gasY);
+        const Rgb behind = pixel(image, w / 10, gasY);
+        auto over = [&](float c, int back) {
+            return static_cast<int>(c * look.a * 255 + (1 - look.a) * static_cast<float>(back));
+        };
+        out << "gas " << button.r << " " << button.g << " " << button.b << " "
+            << over(look.r, behind.r) << " " << over(look.g, behind.g) << " "
+            << over(look.b, behind.b) << "\n";
+
+        // The lowest level turns shadows off: the blob under the car goes.
+        const Rgb shadowed = pixel(image, w / 2, h * 17 / 20);
+        engine::QualitySettings::setLevel(0);
+        renderer.requestScreenshot(screenshot);
+        touch.runFrames(1);
+        const engine::GlRenderer::Image& low = renderer.lastScreenshot();
+        const Rgb open = pixel(low, w / 2, h * 17 / 20);
+        out << "shadow " << shadowed.r + shadowed.g + shadowed.b << " " << open.r + open.g + open.b
+            << "\n";
+    }
+    return out.str();
+}
+
+TEST(WindowTest, DriftPadScreenshotShowsSkyGroundCarAndControls) {
+    VirtualDisplay display;
+    if (display.name().empty())
+        GTEST_SKIP() << "no X display: DISPLAY is unset and /usr/bin/Xvfb could not be started "
+                        "(install xvfb)";
+    TempDirectory dir;
+    const fs::path screenshot = dir.path() / "frame.png";
+    const fs::path findings = dir.path() / "findings.txt";
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        setenv("DISPLAY", display.name().c_str(), 1);
+        std::string result;
+        try {
+            result = runWindowChild(screenshot);
+        } catch (const std::exception& e) {
+            result = std::string("throw ") + e.what() + "\n";
+        }
+        std::ofstream(findings) << result;
+        std::fflush(nullptr);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the window child crashed";
+
+    std::ifstream in(findings);
+    std::map<std::string, std::string> found;
+    for (std::string line; std::getline(in, line);) {
+        const auto space = line.find(' ');
+        found[line.substr(0, space)] = space == std::string::npos ? "" : line.substr(space + 1);
+    }
+    if (found.count("skip"))
+        GTEST_SKIP() << "display " << display.name() << " has no GL 3.3 window: " << found["skip"];
+    ASSERT_EQ(found.count("throw"), 0u) << found["throw"];
+    EXPECT_EQ(found["error"], "");
+
+    int w = 0, h = 0;
+    std::istringstream(found["size"]) >> w >> h;
+    EXPECT_EQ(w, 1280);
+    EXPECT_EQ(h, 720);
+    ASSERT_TRUE(fs::exists(screenshot));
+    std::ifstream png(screenshot, std::ios::binary);
+    char signature[8] = {};
+    png.read(signature, 8);
+    EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+    // Stored deflate: at least the raw pixels.
+    EXPECT_GT(fs::file_size(screenshot), static_cast<std::uintmax_t>(w) * h * 4);
+
+    EXPECT_GT(std::stof(found["speed"]), 1.0f) << "the held gas button should have moved the car";
+
+    int r = 0, g = 0, b = 0;
+    std::istringstream(found["sky"]) >> r >> g >> b;
+    const engine::Color skyColor = engine::GlRenderer::skyColor;
+    EXPECT_NEAR(r, skyColor.r * 255, 2);
+    EXPECT_NEAR(g, skyColor.g * 255, 2);
+    EXPECT_NEAR(b, skyColor.b * 255, 2);
+
+    int grey = 0;
+    std::istringstream(found["ground"]) >> r >> g >> b >> grey;
+    EXPECT_TRUE(grey) << "ground pixel " << found["ground"] << " is not the grey asphalt";
+    EXPECT_LT(b, skyColor.b * 255 - 40) << "ground pixel looks like sky";
+
+    EXPECT_GT(std::stoi(found["paint"]), 40) << "no car paint near the centre-bottom";
+
+    std::istringstream gas(found["gas"]);
+    int drawn[3] = {}, expected[3] = {};
+    gas >> drawn[0] >> drawn[1] >> drawn[2] >> expected[0] >> expected[1] >> expected[2];
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(drawn[i], expected[i], 25) << "gas button pixel " << found["gas"];
+
+    int withShadow = 0, withoutShadow = 0;
+    std::istringstream(found["shadow"]) >> withShadow >> withoutShadow;
+    EXPECT_LT(withShadow + 60, withoutShadow) << "the blob shadow should darken the ground";
+}
+
+// Without a display the play command falls back to the scripted drift and its summary.
+TEST(WindowTest, WithoutDisplayRunsTheScriptedDriftHeadless) {
+    const std::string command =
+        std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + SIDESLIP_BINARY + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buffer[512];
+    while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    const int status = pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+    EXPECT_NE(out.find("no window"), std::string::npos) << out;
+    EXPECT_NE(out.find("test drive \"drift\""), std::string::npos) << out;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WindowTest, WindowOptionsParseAndRefuseHeadlessScreenshots) {
+    const app::ParseResult ok = app::parseCommandLine({"--screenshot", "a.png", "--no-vsync"});
+    ASSERT_TRUE(ok.options) << ok.error;
+    EXPECT_EQ(ok.options->screenshot, "a.png");
+    EXPECT_FALSE(ok.options->vsync);
+    EXPECT_TRUE(app::parseCommandLine({}).options->vsync);
+
+    struct Bad {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    for (const Bad& bad :
+         {Bad{{"--screenshot"}, "--screenshot needs a file"},
+          Bad{{"--headless", "--screenshot", "a.png"}, "needs a window"},
+          Bad{{"--testdrive", "drift", "--screenshot", "a.png"}, "needs a window"}}) {
+        const app::ParseResult r = app::parseCommandLine(bad.args);
+        EXPECT_FALSE(r.options);
+        EXPECT_NE(r.error.find(bad.says), std::string::npos) << r.error;
+    }
+}
+
+}  // namespace

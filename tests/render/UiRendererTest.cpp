@@ -1,0 +1,198 @@
+// The shipped on-screen controls drawn by the GL UI renderer into an offscreen frame: panels in
+// their colours, captions as text, canvas-group fading, partial fills, the steering wheel turned
+// and the joystick handle where it is. Set SIDESLIP_UI_SNAPSHOT=file.png to keep a frame.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "UiOffscreenContext.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/gl/UiRenderer.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiTestInput.h"
+#include "game/vehicle/Vexa_MobileButtons.h"
+#include "game/vehicle/Vexa_Settings.h"
+#include "game/vehicle/Vexa_UIJoystick.h"
+#include "game/vehicle/Vexa_UISteeringWheelController.h"
+#include "scenes/DriftPadScene.h"
+
+namespace {
+
+using engine::Vector2;
+using testsupport::Rgba;
+
+constexpr int width = 1280;  // px
+constexpr int height = 720;  // px
+constexpr float backdrop[3] = {0.2f, 0.3f, 0.4f};
+
+int channel(float backdropValue, float value, float alpha) {
+    return static_cast<int>(std::lround(255 * (backdropValue * (1 - alpha) + value * alpha)));
+}
+
+// `color` blended over the backdrop at `alpha`.
+Rgba over(engine::Color color, float alpha) {
+    return {channel(backdrop[0], color.r, alpha), channel(backdrop[1], color.g, alpha),
+            channel(backdrop[2], color.b, alpha), 255};
+}
+
+void expectNear(Rgba actual, Rgba expected, const std::string& where) {
+    constexpr int tolerance = 3;  // 0..255, blending rounds differently per driver
+    EXPECT_NEAR(actual.r, expected.r, tolerance) << where;
+    EXPECT_NEAR(actual.g, expected.g, tolerance) << where;
+    EXPECT_NEAR(actual.b, expected.b, tolerance) << where;
+}
+
+bool isDark(Rgba p) {
+    return p.r < 70 && p.g < 70 && p.b < 80;
+}
+
+class UiRendererTest : public ::testing::Test {
+protected:
+    UiRendererTest() {
+        engine::Screen::setSize(width, height);
+        pad = scenes::assembleDriftPad();
+        ui.runFrames(5);
+    }
+    ~UiRendererTest() override { game::Vexa_Settings::resetInstance(); }
+
+    void SetUp() override {
+        if (!gl.unavailable().empty()) {
+            GTEST_SKIP() << "UI drawing not tested, no GL: " << gl.unavailable();
+        }
+        renderer = std::make_unique<engine::UiRenderer>();
+    }
+
+    void drawFrame() {
+        gl.clear(backdrop[0], backdrop[1], backdrop[2]);
+        renderer->draw(rt, width, height);
+    }
+
+    engine::UiRect& rect(const char* name) {
+        engine::SceneObject* o = rt.find(name);
+        if (!o) throw std::runtime_error(std::string("no active object ") + name);
+        return *o->getComponent<engine::UiRect>();
+    }
+    // A point of a control, as a fraction of its size from its centre.
+    Rgba pixelAt(const char* name, Vector2 fraction) {
+        const engine::UiRect& r = rect(name);
+        const Vector2 p = r.localToScreen(r.localMin() + r.size * 0.5f +
+                                          Vector2{r.size.x * fraction.x, r.size.y * fraction.y});
+        return gl.pixel(static_cast<int>(p.x), static_cast<int>(p.y));
+    }
+    // Near-white pixels (caption text) in a box of `half` px around a control's centre.
+    int whitePixelsAround(const char* name, Vector2 offset, Vector2 half) {
+        const Vector2 c = rect(name).screenCentre() + offset;
+        int count = 0;
+        for (int y = static_cast<int>(c.y - half.y); y <= static_cast<int>(c.y + half.y); ++y) {
+            for (int x = static_cast<int>(c.x - half.x); x <= static_cast<int>(c.x + half.x); ++x) {
+                const Rgba p = gl.pixel(x, y);
+                if (p.r > 215 && p.g > 215 && p.b > 215) ++count;
+            }
+        }
+        return count;
+    }
+    // Controls the default scheme hides are reached through the panel.
+    game::Vexa_MobileButtons& panel() { return *rt.findObjectOfType<game::Vexa_MobileButtons>(); }
+    engine::Image& image(const char* name) { return *rect(name).getComponent<engine::Image>(); }
+
+    struct FreshSettings {
+        FreshSettings() { game::Vexa_Settings::resetInstance(); }
+    } fresh;
+    engine::Runtime rt;
+    engine::UiTestInput ui{rt};
+    scenes::DriftPad pad;
+    testsupport::UiOffscreenContext gl{width, height};
+    std::unique_ptr<engine::UiRenderer> renderer;
+};
+
+// Above the middle, clear of the caption.
+constexpr Vector2 body{0, 0.35f};
+
+TEST_F(UiRendererTest, PanelsDrawInTheirOwnColourOverTheFrame) {
+    drawFrame();
+    if (const char* file = std::getenv("SIDESLIP_UI_SNAPSHOT")) {
+        std::string error;
+        EXPECT_TRUE(gl.savePng(file, error)) << error;
+    }
+    for (const char* name : {"GasButton", "BrakeButton", "HandbrakeButton", "CameraButton"}) {
+        const engine::Color c = image(name).color;
+        expectNear(pixelAt(name, body), over(c, c.a), name);
+    }
+    // The boost button's place: hidden, so nothing is drawn there.
+    expectNear(gl.pixel(width - 270, 260), over({}, 0), "hidden boost button");
+}
+
+TEST_F(UiRendererTest, CaptionsDrawAsTextInsideTheirControl) {
+    drawFrame();
+    for (const char* name : {"GasButton", "BrakeButton", "LeftButton", "CameraButton"}) {
+        EXPECT_GT(whitePixelsAround(name, {0, 0}, {40, 10}), 25) << name << " caption";
+    }
+    // The gas button's body above its caption has no text.
+    const float quarter = rect("GasButton").screenSize().y * 0.3f;
+    EXPECT_EQ(whitePixelsAround("GasButton", {0, quarter}, {40, 10}), 0);
+}
+
+TEST_F(UiRendererTest, CanvasGroupAlphaFadesEveryControl) {
+    auto* fade = rt.find("MobileControls")->getComponent<engine::CanvasGroup>();
+    ASSERT_NE(fade, nullptr);
+    const engine::Color gas = image("GasButton").color;
+    for (float alpha : {1.0f, 0.5f, 0.0f}) {
+        fade->alpha = alpha;
+        drawFrame();
+        const std::string where = "group alpha " + std::to_string(alpha);
+        expectNear(pixelAt("GasButton", body), over(gas, gas.a * alpha), where);
+        if (alpha == 0) {
+            EXPECT_EQ(whitePixelsAround("GasButton", {0, 0}, {40, 10}), 0) << where;
+        }
+    }
+}
+
+TEST_F(UiRendererTest, FillAmountCutsTheImageFromTheRight) {
+    engine::Image& gas = image("GasButton");
+    gas.fillAmount = 0.5f;
+    drawFrame();
+    expectNear(pixelAt("GasButton", {-0.25f, 0.35f}), over(gas.color, gas.color.a), "filled half");
+    expectNear(pixelAt("GasButton", {0.25f, 0.35f}), over({}, 0), "empty half");
+}
+
+TEST_F(UiRendererTest, SteeringWheelMarkTurnsWithTheWheel) {
+    panel().steeringWheel->sceneObject().setActive(true);
+    engine::UiRect& wheel = rect("SteeringWheel");
+    const Vector2 top{0, 0.44f};  // on the ring, where the mark sits unturned
+
+    drawFrame();
+    EXPECT_TRUE(isDark(pixelAt("SteeringWheel", top)));
+    wheel.rotation = 90;
+    drawFrame();
+    // The rect's own frame turns with it, so look in screen terms: a quarter turn
+    // anticlockwise takes the mark from the top to the left.
+    const Vector2 centre = wheel.screenCentre();
+    const float r = wheel.screenSize().x;
+    const Rgba nowTop =
+        gl.pixel(static_cast<int>(centre.x), static_cast<int>(centre.y + r * 0.44f));
+    const Rgba nowLeft =
+        gl.pixel(static_cast<int>(centre.x - r * 0.44f), static_cast<int>(centre.y));
+    EXPECT_FALSE(isDark(nowTop));
+    EXPECT_TRUE(isDark(nowLeft));
+}
+
+TEST_F(UiRendererTest, JoystickHandleDrawsWhereItIs) {
+    panel().joystick->sceneObject().setActive(true);
+    rect("JoystickHandle").anchoredPosition = {60, 0};
+    drawFrame();
+    const Vector2 handle = rect("JoystickHandle").screenCentre();
+    const Vector2 base = rect("Joystick").screenCentre() - Vector2{60, 0};
+    const Rgba onHandle = gl.pixel(static_cast<int>(handle.x), static_cast<int>(handle.y));
+    const Rgba onBase = gl.pixel(static_cast<int>(base.x), static_cast<int>(base.y));
+    EXPECT_GT(onHandle.r, onBase.r + 60);
+    EXPECT_GT(onBase.r, channel(backdrop[0], 0, 0));  // the base itself is drawn too
+}
+
+}  // namespace
