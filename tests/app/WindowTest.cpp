@@ -29,55 +29,12 @@
 #include "scenes/CatalogueWheel.h"
 #include "scenes/DriftPadScene.h"
 #include "tests/support/TempDirectory.h"
+#include "tests/support/VirtualDisplay.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using test::TempDirectory;
-
-// An Xvfb this test started, stopped again when the test ends.
-class VirtualDisplay {
-public:
-    VirtualDisplay() {
-        const char* display = std::getenv("DISPLAY");
-        if (display && *display) {
-            name_ = display;
-            return;
-        }
-        const char* xvfb = "/usr/bin/Xvfb";
-        if (!fs::exists(xvfb)) return;
-        for (int number = 90; number < 100 && name_.empty(); ++number) {
-            const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(number);
-            if (fs::exists(socket) || fs::exists("/tmp/.X" + std::to_string(number) + "-lock"))
-                continue;
-            const std::string arg = ":" + std::to_string(number);
-            pid_ = fork();
-            if (pid_ == 0) {
-                std::freopen("/dev/null", "w", stderr);
-                execl(xvfb, "Xvfb", arg.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
-                      static_cast<char*>(nullptr));
-                _exit(127);
-            }
-            for (int wait = 0; wait < 100 && !fs::exists(socket); ++wait)
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            if (fs::exists(socket)) name_ = arg;
-        }
-    }
-    ~VirtualDisplay() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    VirtualDisplay(const VirtualDisplay&) = delete;
-    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
-
-    const std::string& name() const { return name_; }
-
-private:
-    std::string name_;
-    pid_t pid_ = -1;
-};
 
 struct Rgb {
     int r, g, b;
@@ -161,8 +118,8 @@ std::string runWindowChild(const fs::path& screenshot) {
 }
 
 TEST(WindowTest, DriftPadScreenshotShowsSkyGroundCarAndControls) {
-    VirtualDisplay display;
-    if (display.name().empty())
+    const std::string& displayName = test::VirtualDisplay::name();
+    if (displayName.empty())
         GTEST_SKIP() << "no X display: DISPLAY is unset and /usr/bin/Xvfb could not be started "
                         "(install xvfb)";
     TempDirectory dir;
@@ -172,7 +129,7 @@ TEST(WindowTest, DriftPadScreenshotShowsSkyGroundCarAndControls) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        setenv("DISPLAY", display.name().c_str(), 1);
+        setenv("DISPLAY", displayName.c_str(), 1);
         std::string result;
         try {
             result = runWindowChild(screenshot);
@@ -194,7 +151,7 @@ TEST(WindowTest, DriftPadScreenshotShowsSkyGroundCarAndControls) {
         found[line.substr(0, space)] = space == std::string::npos ? "" : line.substr(space + 1);
     }
     if (found.count("skip"))
-        GTEST_SKIP() << "display " << display.name() << " has no GL 3.3 window: " << found["skip"];
+        GTEST_SKIP() << "display " << displayName << " has no GL 3.3 window: " << found["skip"];
     ASSERT_EQ(found.count("throw"), 0u) << found["throw"];
     EXPECT_EQ(found["error"], "");
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/render/PngWriter.h"
+#include "tests/support/VirtualDisplay.h"
 
 // The GL driver and the desktop bus keep allocations to the end of the process, which the
 // leak checker would blame on these tests; sanitized builds keep their other checks. Read by
@@ -25,73 +26,10 @@ extern "C" const char* __asan_default_options() {
 
 namespace testsupport {
 
-namespace {
-
-bool exists(const std::string& path) {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0;
-}
-
-// An Xvfb this process started, stopped when the process ends.
-class PrivateDisplay {
-public:
-    // Empty when a display is already set or one was started; otherwise why not.
-    static std::string ensure() {
-        static PrivateDisplay display;
-        return display.problem_;
-    }
-
-    ~PrivateDisplay() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-
-private:
-    PrivateDisplay() {
-        if (std::getenv("DISPLAY")) return;
-        if (!exists("/usr/bin/Xvfb")) {
-            problem_ = "no display: DISPLAY is unset and Xvfb is not installed (apt install xvfb)";
-            return;
-        }
-        int number = 90;
-        while (number < 190 && (exists("/tmp/.X11-unix/X" + std::to_string(number)) ||
-                                exists("/tmp/.X" + std::to_string(number) + "-lock"))) {
-            ++number;
-        }
-        const std::string name = ":" + std::to_string(number);
-        pid_ = fork();
-        if (pid_ == 0) {
-            // Ends with the test process however it ends (a sanitizer exit skips destructors).
-            prctl(PR_SET_PDEATHSIG, SIGTERM);
-            // Its own output would hold the test's pipes open after the test ends.
-            const int quiet = open("/dev/null", O_WRONLY);
-            dup2(quiet, STDOUT_FILENO);
-            dup2(quiet, STDERR_FILENO);
-            execl("/usr/bin/Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1280x720x24", "-nolisten",
-                  "tcp", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-        for (int waited = 0; waited < 100 && !exists(socket); ++waited) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        if (pid_ < 0 || !exists(socket)) {
-            problem_ = "Xvfb " + name + " did not start";
-            return;
-        }
-        setenv("DISPLAY", name.c_str(), 1);
-    }
-
-    pid_t pid_ = -1;
-    std::string problem_;
-};
-
-}  // namespace
-
 UiOffscreenContext::UiOffscreenContext(int width, int height) : width_(width), height_(height) {
-    unavailable_ = PrivateDisplay::ensure();
+    unavailable_ = test::VirtualDisplay::name().empty()
+                       ? "no display: " + test::VirtualDisplay::problem()
+                       : "";
     if (!unavailable_.empty()) return;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         unavailable_ = std::string("SDL video does not start: ") + SDL_GetError();
