@@ -174,4 +174,57 @@ void ProceduralMeshes::attach(engine::SceneObject& object, std::shared_ptr<engin
     object.addComponent<engine::MeshRenderer>().setSharedMaterial(std::move(material));
 }
 
+std::shared_ptr<engine::Mesh> ProceduralMeshes::roadStrip(const std::vector<Vector3>& centreline,
+                                                          float width, bool closed,
+                                                          const std::string& name) {
+    const engine::Color surface{0.22f, 0.22f, 0.24f, 1};
+    const engine::Color line{0.92f, 0.92f, 0.88f, 1};
+    constexpr float lineWidth = 0.3f;  // m
+    std::vector<Vector3> vertices, normals;
+    std::vector<engine::Color> colors;
+    std::vector<int> triangles;
+    const std::size_t n = centreline.size();
+    const std::size_t segments = closed ? n : (n > 0 ? n - 1 : 0);
+    // The sideways direction at a point: across the average of the segments meeting there.
+    auto across = [&](std::size_t i) {
+        const Vector3 prev = centreline[(i + n - 1) % n], next = centreline[(i + 1) % n];
+        Vector3 along =
+            (closed || (i > 0 && i + 1 < n))
+                ? next - prev
+                : (i == 0 ? centreline[1] - centreline[0] : centreline[i] - centreline[i - 1]);
+        along.y = 0;
+        along = along.normalized();
+        return Vector3{along.z, 0, -along.x};  // to the right of the direction of travel
+    };
+    // One band from `from` to `to` metres off the centreline (negative to the left).
+    auto band = [&](float from, float to, engine::Color color) {
+        for (std::size_t s = 0; s < segments; ++s) {
+            const std::size_t a = s, b = (s + 1) % n;
+            const Vector3 pa{centreline[a].x, 0, centreline[a].z},
+                pb{centreline[b].x, 0, centreline[b].z};
+            const Vector3 ra = across(a), rb = across(b);
+            const int base = static_cast<int>(vertices.size());
+            for (const Vector3& v : {pa + ra * from, pa + ra * to, pb + rb * from, pb + rb * to}) {
+                vertices.push_back(v);
+                normals.push_back(Vector3::up());
+                colors.push_back(color);
+            }
+            // Anticlockwise seen from above (x right, z forward: the same turn as the boxes' faces).
+            for (int corner : {0, 1, 2, 1, 3, 2}) triangles.push_back(base + corner);
+        }
+    };
+    const float half = width * 0.5f;
+    if (n >= 2) {
+        band(-half, half, surface);
+        band(-half + 0.2f, -half + 0.2f + lineWidth, line);
+        band(half - 0.2f - lineWidth, half - 0.2f, line);
+    }
+    auto mesh = std::make_shared<engine::Mesh>(name);
+    mesh->setVertices(vertices);
+    mesh->setNormals(normals);
+    mesh->setColors(colors);
+    mesh->setTriangles(triangles);
+    return mesh;
+}
+
 }  // namespace scenes

@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Color.h"
 #include "engine/core/Vector3.h"
@@ -34,6 +35,11 @@ public:
     // with a sloped nose and tail, and a roof over the cabin. The glass fills the cabin.
     static std::shared_ptr<engine::Mesh> carBody(engine::Vector3 size, float bottom);
     static std::shared_ptr<engine::Mesh> carGlass(engine::Vector3 size, float bottom);
+    // A flat road along `centreline` (points on the ground, y ignored), `width` wide, with a
+    // light edge line on each side; `closed` joins the last point to the first.
+    static std::shared_ptr<engine::Mesh> roadStrip(const std::vector<engine::Vector3>& centreline,
+                                                   float width, bool closed,
+                                                   const std::string& name);
     // A flat dark square on the ground under the car, its alpha fading towards the edges.
     static std::shared_ptr<engine::Mesh> blobShadow(float width, float length);
 

@@ -33,6 +33,9 @@ struct Description {
     int groundLayer = 0;
     std::vector<Box> barriers;
     PhysicsMaterialRef barrierMaterial;
+    std::vector<Vector3> roadPoints;  // centreline on the ground (y ignored); visual only
+    float roadWidth = 0;              // m
+    bool roadClosed = true;
     std::string barrierTag;
     Vector3 spawnPosition;
     Quaternion spawnRotation;
@@ -77,8 +80,8 @@ PhysicsMaterialRef findMaterial(
 
 Description read(const std::filesystem::path& file) {
     const ContentNode root = engine::ContentDocument::load(file).root();
-    root.allowOnly(
-        {"name", "materials", "ground", "barrierMaterial", "barrierTag", "barriers", "spawn"});
+    root.allowOnly({"name", "materials", "ground", "road", "barrierMaterial", "barrierTag",
+                    "barriers", "spawn"});
     Description d;
     d.name = root.string("name", file.stem().string());
     const auto materials = readMaterials(root);
@@ -95,6 +98,13 @@ Description read(const std::filesystem::path& file) {
     d.groundTag = ground.string("tag", "Untagged");
     d.groundLayer = ground.integer("layer", 0, layer);
 
+    if (const auto road = root.optionalMember("road")) {
+        road->allowOnly({"points", "width", "closed"});
+        for (const ContentNode& point : road->array("points", 2))
+            d.roadPoints.push_back(point.asVector3());
+        d.roadWidth = static_cast<float>(road->number("width", NumberRange::above(0)));
+        d.roadClosed = road->boolean("closed", true);
+    }
     d.barrierMaterial = findMaterial(root, "barrierMaterial", materials);
     d.barrierTag = root.string("barrierTag", "Untagged");
     if (root.has("barriers")) {
@@ -147,6 +157,15 @@ TestTrack assembleTestTrack(const std::filesystem::path& file) {
         ProceduralMeshes::attach(*track.ground,
                                  ProceduralMeshes::tiledGround(d.ground.size, groundTile, "Ground"),
                                  groundLook);
+        if (!d.roadPoints.empty()) {
+            // Painted on the ground: it tilts with it and floats 2 cm above it, without a collider.
+            engine::SceneObject& road = engine::SceneObject::create("Road");
+            road.transform().setPositionAndRotation(d.ground.rotation * Vector3(0, 0.02f, 0),
+                                                    d.ground.rotation);
+            ProceduralMeshes::attach(
+                road, ProceduralMeshes::roadStrip(d.roadPoints, d.roadWidth, d.roadClosed, "Road"),
+                std::make_shared<engine::Material>("Road Surface", engine::Color::white()));
+        }
         engine::SceneObject& barriers = engine::SceneObject::create("Barriers");
         for (std::size_t i = 0; i < d.barriers.size(); ++i) {
             engine::SceneObject& wall = buildBox("Barrier " + std::to_string(i), d.barriers[i],

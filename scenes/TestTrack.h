@@ -7,6 +7,7 @@
 //     "materials": { "asphalt": { "friction": 1.0, "bounciness": 0.0 }, ... },
 //     "ground": { "size": [400, 1, 400], "pitchDegrees": 0, "material": "asphalt",
 //                 "tag": "Road", "layer": 0 },
+//     "road": { "points": [[0, 0, -100], ...], "width": 14, "closed": true },
 //     "barrierMaterial": "concrete", "barrierTag": "Wall",
 //     "barriers": [ { "position": [0, 0.6, 150], "size": [10, 1.2, 1], "yawDegrees": 0 }, ... ],
 //     "spawn": { "position": [0, 0, -100], "yawDegrees": 0 }
@@ -14,8 +15,9 @@
 //
 // The ground's top face passes through the origin; pitchDegrees tilts it about x, and a
 // positive pitch makes it fall away towards +z. Barrier positions are the boxes' centres and
-// their length runs along their own x. Materials named by the ground or the barriers must be
-// listed; every member other than "ground" is optional.
+// their length runs along their own x. The road is painted on the ground (no collider of
+// its own: the ground underneath is what the wheels touch). Materials named by the ground or the
+// barriers must be listed; every member other than "ground" is optional.
 #include <filesystem>
 #include <string>
 #include <vector>

@@ -9,6 +9,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/MeshFilter.h"
 #include "scenes/TestTrack.h"
 
 using engine::RaycastHit;
@@ -41,6 +42,21 @@ TEST(TestTrack, LoadsAFlatPadRingedByWalls) {
         EXPECT_TRUE(hit.sceneObject()->compareTag("Wall"));
         EXPECT_NEAR(hit.distance, 149.5f, 0.3f) << i;
     }
+}
+
+TEST(TestTrack, PaintsAClosedRingRoadWithoutAColliderOfItsOwn) {
+    Runtime rt;
+    scenes::assembleTestTrack(engine::contentPath("tracks/test_track.json"));
+    engine::SceneObject* road = rt.find("Road");
+    ASSERT_NE(road, nullptr);
+    EXPECT_EQ(road->getComponent<engine::Collider>(), nullptr);
+    const auto* filter = road->getComponent<engine::MeshFilter>();
+    ASSERT_TRUE(filter && filter->mesh());
+    const engine::Mesh& mesh = *filter->mesh();
+    // 48 segments of surface and two edge lines, closed round the ring.
+    EXPECT_EQ(mesh.triangles().size(), 48u * 3 * 6);
+    EXPECT_NEAR(mesh.bounds().size().x, 60 * 2 + 14, 1.0f);
+    for (const Vector3& n : mesh.normals()) EXPECT_EQ(n, Vector3::up());
 }
 
 TEST(TestTrack, TheSlopeFallsFiveDegreesTowardsPlusZ) {
