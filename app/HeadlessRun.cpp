@@ -3,23 +3,16 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/StoreOpening.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/store/ProgressStore.h"
 #include "scenes/StartScene.h"
 
 namespace app {
 
 int runHeadless(const Options& options) {
-    std::optional<engine::ProgressStore> store;
-    try {
-        store.emplace(options.dataDir ? std::filesystem::path(*options.dataDir)
-                                      : engine::defaultDataDirectory());
-    } catch (const engine::StoreError& e) {
-        std::cerr << "sideslip: " << e.what() << "\n";
-        return 1;
-    }
-    engine::ProgressStore::setCurrent(&*store);
+    const std::unique_ptr<engine::ProgressStore> store = openProgressStore(options);
+    if (!store) return 1;
 
     engine::Runtime runtime;
     scenes::registerScenes(runtime);

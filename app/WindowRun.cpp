@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/StoreOpening.h"
 #include "app/TestDrive.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/sdl/SdlAudio.h"
@@ -21,7 +22,6 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/Window.h"
-#include "engine/store/ProgressStore.h"
 #include "game/vehicle/Vexa_CarSounds.h"
 #include "scenes/CatalogueWheel.h"
 #include "scenes/DriftPadScene.h"
@@ -55,15 +55,8 @@ int runWindowed(const Options& options) {
         return runTestDrive(options);
     }
 
-    std::optional<engine::ProgressStore> store;
-    try {
-        store.emplace(options.dataDir ? std::filesystem::path(*options.dataDir)
-                                      : engine::defaultDataDirectory());
-    } catch (const engine::StoreError& e) {
-        std::cerr << "sideslip: " << e.what() << "\n";
-        return 1;
-    }
-    engine::ProgressStore::setCurrent(&*store);
+    const std::unique_ptr<engine::ProgressStore> store = openProgressStore(options);
+    if (!store) return 1;
 
     std::vector<double> frameSeconds;
     long framesRun = 0;

@@ -41,21 +41,6 @@ void main() {
 }
 )";
 
-GLuint compile(GLenum stage, const char* source) {
-    const GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        glDeleteShader(shader);
-        throw std::runtime_error(std::string("UI shader does not compile: ") + log);
-    }
-    return shader;
-}
-
 // What an image shows, from its sprite name (or its object's name when it has none, as the
 // shipped controls do).
 enum class SpriteShape {
@@ -97,30 +82,10 @@ bool isCaption(const std::string& text) {
 
 }  // namespace
 
-UiRenderer::UiRenderer() {
-    const GLuint vs = compile(GL_VERTEX_SHADER, vertexShader);
-    GLuint fs = 0;
-    try {
-        fs = compile(GL_FRAGMENT_SHADER, fragmentShader);
-    } catch (...) {
-        glDeleteShader(vs);
-        throw;
-    }
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint linked = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        glDeleteProgram(program_);
-        throw std::runtime_error("UI shader does not link");
-    }
-    screenSizeUniform_ = glGetUniformLocation(program_, "screenSize");
-    glUseProgram(program_);
-    glUniform1i(glGetUniformLocation(program_, "image"), 0);
+UiRenderer::UiRenderer() : program_(vertexShader, fragmentShader) {
+    screenSizeUniform_ = program_.uniform("screenSize");
+    glUseProgram(program_.id());
+    glUniform1i(program_.uniform("image"), 0);
 
     glGenVertexArrays(1, &vertexArray_);
     glGenBuffers(1, &vertexBuffer_);
@@ -149,7 +114,6 @@ UiRenderer::~UiRenderer() {
     glDeleteTextures(1, &whiteTexture_);
     glDeleteBuffers(1, &vertexBuffer_);
     glDeleteVertexArrays(1, &vertexArray_);
-    glDeleteProgram(program_);
 }
 
 void UiRenderer::draw(const Runtime& runtime, int widthPx, int heightPx) {
@@ -159,7 +123,7 @@ void UiRenderer::draw(const Runtime& runtime, int widthPx, int heightPx) {
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(program_);
+    glUseProgram(program_.id());
     glUniform2f(screenSizeUniform_, static_cast<float>(Screen::width()),
                 static_cast<float>(Screen::height()));
     glActiveTexture(GL_TEXTURE0);

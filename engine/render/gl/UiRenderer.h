@@ -7,6 +7,7 @@
 
 #include <epoxy/gl.h>
 
+#include "engine/render/gl/ShaderProgram.h"
 #include "engine/render/gl/TextCache.h"
 #include "engine/render/gl/UiShapes.h"
 
@@ -34,7 +35,7 @@ private:
     // Draws and clears the queued vertices with `texture`.
     void flush(GLuint texture);
 
-    GLuint program_ = 0;
+    ShaderProgram program_;
     GLint screenSizeUniform_ = -1;
     GLuint vertexArray_ = 0;
     GLuint vertexBuffer_ = 0;
