@@ -8,7 +8,7 @@
 #include "app/HeadlessRun.h"
 #include "app/TestDrive.h"
 #include "app/WindowRun.h"
-#include "game/vehicle/Vexa_Settings.h"
+#include "game/vehicle/settings/Vexa_Settings.h"
 
 namespace app {
 namespace {

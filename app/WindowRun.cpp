@@ -22,7 +22,7 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/Window.h"
-#include "game/vehicle/Vexa_CarSounds.h"
+#include "game/vehicle/sound/Vexa_CarSounds.h"
 #include "scenes/CatalogueWheel.h"
 #include "scenes/DriftPadScene.h"
 #include "scenes/StartScene.h"

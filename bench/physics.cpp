@@ -12,7 +12,6 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/physics/internal/WorldInternal.h"
 #include "scenes/TestTrack.h"
 
 namespace {
@@ -51,7 +50,7 @@ struct TrackWorld {
 
 void Step(benchmark::State& state) {
     TrackWorld track(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    track.world.internal().world.setForceUpdateAllAabbs(state.range(2) != 0);
+    track.world.setRefreshAllStaticBounds(state.range(2) != 0);
     for (auto _ : state) {
         for (RigidBody* b : track.bodies) b->addForce({0, 0, 1}, engine::ForceMode::Acceleration);
         track.world.physicsStep(0.02);

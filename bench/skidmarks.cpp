@@ -5,7 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "game/vehicle/Vexa_Skidmarks.h"
+#include "game/vehicle/wheels/Vexa_Skidmarks.h"
 
 namespace {
 

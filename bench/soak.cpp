@@ -11,9 +11,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/UiTestInput.h"
-#include "game/vehicle/Vexa_CarControllerV3.h"
-#include "game/vehicle/Vexa_CarSounds.h"
-#include "game/vehicle/Vexa_Settings.h"
+#include "game/vehicle/car/Vexa_CarControllerV3.h"
+#include "game/vehicle/sound/Vexa_CarSounds.h"
+#include "game/vehicle/settings/Vexa_Settings.h"
 #include "scenes/DriftPadScene.h"
 
 namespace {

@@ -18,8 +18,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "game/vehicle/Vexa_CarControllerV3.h"
-#include "game/vehicle/Vexa_Settings.h"
+#include "game/vehicle/car/Vexa_CarControllerV3.h"
+#include "game/vehicle/settings/Vexa_Settings.h"
 #include "scenes/DriftPadScene.h"
 #include "tests/scenes/WheelTestCar.h"
 

@@ -12,9 +12,9 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/vehicle/Vexa_CarControllerV3.h"
-#include "game/vehicle/Vexa_CarSounds.h"
-#include "game/vehicle/Vexa_WheelCollider.h"
+#include "game/vehicle/car/Vexa_CarControllerV3.h"
+#include "game/vehicle/sound/Vexa_CarSounds.h"
+#include "game/vehicle/wheels/Vexa_WheelCollider.h"
 #include "scenes/ProceduralMeshes.h"
 
 namespace scenes {

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "game/vehicle/Vexa_CarControllerV3.h"
-#include "game/vehicle/Vexa_ChangableWheels.h"
-#include "game/vehicle/Vexa_Customization.h"
+#include "game/vehicle/car/Vexa_CarControllerV3.h"
+#include "game/vehicle/wheels/Vexa_ChangableWheels.h"
+#include "game/vehicle/wheels/Vexa_Customization.h"
 
 namespace scenes {
 

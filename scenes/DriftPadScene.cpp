@@ -6,8 +6,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/ui/TextLabel.h"
 #include "game/level/DriftManager.h"
-#include "game/vehicle/Vexa_CameraRig.h"
-#include "game/vehicle/Vexa_SceneManager.h"
+#include "game/vehicle/camera/Vexa_CameraRig.h"
+#include "game/vehicle/settings/Vexa_SceneManager.h"
 #include "scenes/MobileControls.h"
 
 namespace scenes {

@@ -6,7 +6,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "game/level/ChoosePlayerCar.h"
-#include "game/vehicle/Vexa_SceneManager.h"
+#include "game/vehicle/settings/Vexa_SceneManager.h"
 
 namespace scenes {
 

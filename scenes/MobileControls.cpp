@@ -9,11 +9,11 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiRect.h"
-#include "game/vehicle/Vexa_MobileButtons.h"
-#include "game/vehicle/Vexa_UIController.h"
-#include "game/vehicle/Vexa_UIDrag.h"
-#include "game/vehicle/Vexa_UIJoystick.h"
-#include "game/vehicle/Vexa_UISteeringWheelController.h"
+#include "game/vehicle/controls/Vexa_MobileButtons.h"
+#include "game/vehicle/controls/Vexa_UIController.h"
+#include "game/vehicle/controls/Vexa_UIDrag.h"
+#include "game/vehicle/controls/Vexa_UIJoystick.h"
+#include "game/vehicle/controls/Vexa_UISteeringWheelController.h"
 #include "scenes/MobileControlsLayout.h"
 
 namespace scenes {

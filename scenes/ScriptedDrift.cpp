@@ -9,8 +9,8 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/WheelCollider.h"
 #include "game/level/DriftManager.h"
-#include "game/vehicle/Vexa_CarControllerV3.h"
-#include "game/vehicle/Vexa_WheelCollider.h"
+#include "game/vehicle/car/Vexa_CarControllerV3.h"
+#include "game/vehicle/wheels/Vexa_WheelCollider.h"
 #include "scenes/DriftPadScene.h"
 
 namespace scenes {

@@ -8,7 +8,12 @@
 namespace engine {
 namespace {
 
-Runtime* currentRuntime = nullptr;
+// Live runtimes, oldest first; the newest is the current one. A runtime leaves the list when
+// it is destroyed, whatever the order, so the current one is never a destroyed runtime.
+std::vector<Runtime*>& liveRuntimes() {
+    static std::vector<Runtime*> live;
+    return live;
+}
 
 template <class T, class Pred>
 void eraseIf(std::vector<T>& v, Pred pred) {
@@ -32,8 +37,8 @@ RoutineWait makeWait(WaitKind kind, double seconds) {
     return Runtime::current().makeWait(kind, seconds);
 }
 
-Runtime::Runtime() : previous_(currentRuntime) {
-    currentRuntime = this;
+Runtime::Runtime() {
+    liveRuntimes().push_back(this);
 }
 
 Runtime::~Runtime() {
@@ -47,16 +52,16 @@ Runtime::~Runtime() {
     routines_.clear();
     serviceOrder_.clear();
     services_.clear();
-    if (currentRuntime == this) currentRuntime = previous_;
+    std::erase(liveRuntimes(), this);
 }
 
 Runtime& Runtime::current() {
-    if (!currentRuntime) throw std::logic_error("no engine runtime is running");
-    return *currentRuntime;
+    if (liveRuntimes().empty()) throw std::logic_error("no engine runtime is running");
+    return *liveRuntimes().back();
 }
 
 bool Runtime::hasCurrent() {
-    return currentRuntime != nullptr;
+    return !liveRuntimes().empty();
 }
 
 void Runtime::setTimeScale(float scale) {

@@ -46,7 +46,7 @@ public:
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 
-    // The runtime that game code talks to (the most recently constructed live one).
+    // The runtime that game code talks to: the most recently constructed one still alive.
     static Runtime& current();
     static bool hasCurrent();
 
@@ -233,7 +233,6 @@ private:
     bool quitRequested_ = false;
     bool garbage_ = false;      // finished routines or cancelled calls to drop
     bool deadObjects_ = false;  // destroyed objects or components to free
-    Runtime* previous_ = nullptr;
 };
 
 }  // namespace engine

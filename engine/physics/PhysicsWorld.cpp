@@ -42,6 +42,10 @@ void PhysicsWorld::removePreStepHook(std::uint64_t id) {
     }
 }
 
+void PhysicsWorld::setRefreshAllStaticBounds(bool refresh) {
+    internal_->world.setForceUpdateAllAabbs(refresh);
+}
+
 bool PhysicsWorld::layersCollide(int a, int b) const {
     return internal_->layers.collide(a, b);
 }

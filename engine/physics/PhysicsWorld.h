@@ -44,6 +44,10 @@ public:
     bool layersCollide(int a, int b) const;
     void ignoreLayerCollision(int a, int b, bool ignore);
 
+    // Bullet's own refresh of every static bound each step, off by default (statics that move
+    // refresh themselves). Benchmarks switch it on to measure what it costs.
+    void setRefreshAllStaticBounds(bool refresh);
+
     void physicsStep(double fixedStep) override;
 
     struct Internal;  // the Bullet side, private to engine/physics

@@ -3,47 +3,66 @@
 #include <algorithm>
 
 #include "engine/core/Runtime.h"
+#include "engine/core/RuntimeService.h"
 
 namespace engine {
+namespace {
 
-Ref<Camera> Camera::rendering_;
-std::vector<Camera*> Camera::enabled_;
+// The cameras of one runtime. Game code asks for the main camera every frame, so the lookup
+// must not scan the scene; keeping the list per runtime means a camera of another runtime is
+// never answered.
+struct CameraList : RuntimeService {
+    explicit CameraList(Runtime&) {}
+    std::vector<Camera*> enabled;  // enabled cameras on active objects, in creation order
+    Ref<Camera> rendering;
+};
+
+CameraList& camerasOf(Runtime& runtime) {
+    return runtime.service<CameraList>();
+}
+
+CameraList* currentCameras() {
+    return Runtime::hasCurrent() ? &camerasOf(Runtime::current()) : nullptr;
+}
+
+}  // namespace
 
 void Camera::onEnable() {
+    std::vector<Camera*>& enabled = camerasOf(sceneObject().runtime()).enabled;
     // Kept in creation order so main() and allCameras() answer as a scene scan would.
     const auto at = std::upper_bound(
-        enabled_.begin(), enabled_.end(), this,
+        enabled.begin(), enabled.end(), this,
         [](const Camera* a, const Camera* b) { return a->creationOrder() < b->creationOrder(); });
-    enabled_.insert(at, this);
+    enabled.insert(at, this);
 }
 
 void Camera::onDisable() {
-    std::erase(enabled_, this);
+    std::erase(camerasOf(sceneObject().runtime()).enabled, this);
 }
 
 std::vector<Camera*> Camera::allCameras() {
-    std::vector<Camera*> cameras;
-    for (Camera* c : enabled_) {
-        if (&c->sceneObject().runtime() == &Runtime::current()) cameras.push_back(c);
-    }
-    return cameras;
+    CameraList* list = currentCameras();
+    return list ? list->enabled : std::vector<Camera*>{};
 }
 
 Camera* Camera::main() {
-    for (Camera* c : enabled_) {
-        if (c->compareTag(mainCameraTag) && &c->sceneObject().runtime() == &Runtime::current())
-            return c;
+    CameraList* list = currentCameras();
+    if (!list) return nullptr;
+    for (Camera* c : list->enabled) {
+        if (c->compareTag(mainCameraTag)) return c;
     }
     return nullptr;
 }
 
 Camera* Camera::current() {
-    if (Camera* drawing = rendering_.tryGet()) return drawing;
+    CameraList* list = currentCameras();
+    if (!list) return nullptr;
+    if (Camera* drawing = list->rendering.tryGet()) return drawing;
     return main();
 }
 
 void Camera::setRendering(Camera* camera) {
-    rendering_ = camera;
+    if (CameraList* list = currentCameras()) list->rendering = camera;
 }
 
 }  // namespace engine

@@ -17,6 +17,7 @@ public:
     bool orthographic = false;
     float orthographicSize = 5;  // m, half the view height when orthographic
 
+    // Lookups answer for the current runtime only.
     // The first active, enabled camera tagged "MainCamera", in creation order; nullptr if none.
     static Camera* main();
     // The camera the renderer is drawing with while it draws; otherwise the main camera.
@@ -29,12 +30,6 @@ public:
 
     void onEnable() override;
     void onDisable() override;
-
-private:
-    static Ref<Camera> rendering_;
-    // Enabled cameras on active objects: game code asks for the main camera every frame, so
-    // the lookup must not scan the scene.
-    static std::vector<Camera*> enabled_;
 };
 
 }  // namespace engine

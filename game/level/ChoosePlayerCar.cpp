@@ -5,9 +5,9 @@
 #include "engine/core/Log.h"
 #include "engine/store/ProgressStore.h"
 #include "game/progress/ProgressKeys.h"
-#include "game/vehicle/Vexa_ChangableWheels.h"
-#include "game/vehicle/Vexa_Customization.h"
-#include "game/vehicle/Vexa_SceneManager.h"
+#include "game/vehicle/wheels/Vexa_ChangableWheels.h"
+#include "game/vehicle/wheels/Vexa_Customization.h"
+#include "game/vehicle/settings/Vexa_SceneManager.h"
 
 namespace game {
 

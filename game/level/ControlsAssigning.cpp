@@ -2,7 +2,7 @@
 
 #include "engine/store/ProgressStore.h"
 #include "game/progress/ProgressKeys.h"
-#include "game/vehicle/Vexa_Settings.h"
+#include "game/vehicle/settings/Vexa_Settings.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/Physics.h"
 #include "game/level/ScoreText.h"
-#include "game/vehicle/Vexa_SceneManager.h"
+#include "game/vehicle/settings/Vexa_SceneManager.h"
 
 namespace game {
 

@@ -16,7 +16,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/ui/TextLabel.h"
 #include "game/level/DriftMode.h"
-#include "game/vehicle/Vexa_CarControllerV3.h"
+#include "game/vehicle/car/Vexa_CarControllerV3.h"
 
 namespace engine {
 class RigidBody;

@@ -1,16 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "app/CommandLine.h"
-#include "game/vehicle/Vexa_Settings.h"
+#include "game/vehicle/settings/Vexa_Settings.h"
 
 namespace {
 
 using game::Vexa_Settings;
 
-struct FreshSettings : ::testing::Test {
-    void SetUp() override { Vexa_Settings::resetInstance(); }
-    void TearDown() override { Vexa_Settings::resetInstance(); }
-};
+struct FreshSettings : ::testing::Test {};
 
 TEST_F(FreshSettings, KeyboardSwitchesTheLoadedSettingsAndItsAbsenceKeepsTheShippedOnes) {
     const auto plain = app::parseCommandLine({"--headless"});

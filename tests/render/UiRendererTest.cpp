@@ -17,10 +17,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiTestInput.h"
-#include "game/vehicle/Vexa_MobileButtons.h"
-#include "game/vehicle/Vexa_Settings.h"
-#include "game/vehicle/Vexa_UIJoystick.h"
-#include "game/vehicle/Vexa_UISteeringWheelController.h"
+#include "game/vehicle/controls/Vexa_MobileButtons.h"
+#include "game/vehicle/settings/Vexa_Settings.h"
+#include "game/vehicle/controls/Vexa_UIJoystick.h"
+#include "game/vehicle/controls/Vexa_UISteeringWheelController.h"
 #include "scenes/DriftPadScene.h"
 
 namespace {
@@ -60,8 +60,6 @@ protected:
         pad = scenes::assembleDriftPad();
         ui.runFrames(5);
     }
-    ~UiRendererTest() override { game::Vexa_Settings::resetInstance(); }
-
     void SetUp() override {
         if (!gl.unavailable().empty()) {
             GTEST_SKIP() << "UI drawing not tested, no GL: " << gl.unavailable();
@@ -102,9 +100,6 @@ protected:
     game::Vexa_MobileButtons& panel() { return *rt.findObjectOfType<game::Vexa_MobileButtons>(); }
     engine::Image& image(const char* name) { return *rect(name).getComponent<engine::Image>(); }
 
-    struct FreshSettings {
-        FreshSettings() { game::Vexa_Settings::resetInstance(); }
-    } fresh;
     engine::Runtime rt;
     engine::UiTestInput ui{rt};
     scenes::DriftPad pad;

@@ -6,9 +6,9 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/WheelCollider.h"
-#include "game/vehicle/Vexa_CarControllerV3.h"
-#include "game/vehicle/Vexa_Settings.h"
-#include "game/vehicle/Vexa_WheelCollider.h"
+#include "game/vehicle/car/Vexa_CarControllerV3.h"
+#include "game/vehicle/settings/Vexa_Settings.h"
+#include "game/vehicle/wheels/Vexa_WheelCollider.h"
 #include "scenes/DriftPadScene.h"
 
 namespace {
@@ -16,7 +16,6 @@ namespace {
 // Ordinary cornering grips: the shipped drift car at a steady 60 km/h on a part-lock turn,
 // without the handbrake, keeps a small body angle and never signals a drift.
 TEST(DriftCar, OrdinaryCorneringGrips) {
-    game::Vexa_Settings::resetInstance();
     engine::Runtime rt;
     const scenes::DriftPad pad = scenes::assembleDriftPad();
     game::Vexa_CarControllerV3& car = *pad.car.controller;

@@ -14,10 +14,10 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiTestInput.h"
-#include "game/vehicle/Vexa_CarControllerV3.h"
-#include "game/vehicle/Vexa_MobileButtons.h"
-#include "game/vehicle/Vexa_SceneManager.h"
-#include "game/vehicle/Vexa_Settings.h"
+#include "game/vehicle/car/Vexa_CarControllerV3.h"
+#include "game/vehicle/controls/Vexa_MobileButtons.h"
+#include "game/vehicle/settings/Vexa_SceneManager.h"
+#include "game/vehicle/settings/Vexa_Settings.h"
 #include "scenes/DriftPadScene.h"
 #include "scenes/MobileControls.h"
 #include "scenes/MobileControlsLayout.h"
@@ -39,12 +39,6 @@ struct PadWithControls {
         ui.runFrames(30);
         panel = rt.findObjectOfType<game::Vexa_MobileButtons>();
     }
-    ~PadWithControls() { Vexa_Settings::resetInstance(); }
-
-    // Resets the shared settings before anything loads them.
-    struct FreshSettings {
-        FreshSettings() { Vexa_Settings::resetInstance(); }
-    } fresh;
     engine::Runtime rt;
     engine::UiTestInput ui{rt};
     scenes::DriftPad pad;

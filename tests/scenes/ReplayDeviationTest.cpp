@@ -9,10 +9,10 @@
 #include "engine/core/MathUtil.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
-#include "game/vehicle/Vexa_CarControllerV3.h"
-#include "game/vehicle/Vexa_Recorder.h"
-#include "game/vehicle/Vexa_SceneManager.h"
-#include "game/vehicle/Vexa_Settings.h"
+#include "game/vehicle/car/Vexa_CarControllerV3.h"
+#include "game/vehicle/replay/Vexa_Recorder.h"
+#include "game/vehicle/settings/Vexa_SceneManager.h"
+#include "game/vehicle/settings/Vexa_Settings.h"
 #include "scenes/ScriptedDrift.h"
 
 namespace {
@@ -49,7 +49,6 @@ public:
 };
 
 TEST(ReplayDeviation, AThirtySecondDriftRunReplaysWithinHalfAMetreOfItsRecordedPoses) {
-    game::Vexa_Settings::resetInstance();
     engine::Runtime rt;
     // Recording starts when the car announces itself, at the end of its first frame.
     const auto token =

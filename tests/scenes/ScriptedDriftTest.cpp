@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Runtime.h"
-#include "game/vehicle/Vexa_Settings.h"
+#include "game/vehicle/settings/Vexa_Settings.h"
 #include "scenes/ScriptedDrift.h"
 
 namespace {
@@ -9,7 +9,6 @@ namespace {
 // The shipped drift car on the drift pad, driven like a player would: a handbrake flick to the
 // left at 60 km/h, then throttle and steering to hold the slide.
 TEST(ScriptedDrift, ALeftHandDriftIsHeldWithoutSpinningAndBankedAfterTheDriftTime) {
-    game::Vexa_Settings::resetInstance();
     engine::Runtime rt;
     const scenes::ScriptedDriftReport r = scenes::runScriptedDrift();
     SCOPED_TRACE(r.toJson());
@@ -51,7 +50,6 @@ class DriftCarDoesNotSpin : public ::testing::TestWithParam<DriverCase> {};
 // Shorter and longer flicks, and a driver asking for a small or a large angle: the car holds
 // a slide and never turns round.
 TEST_P(DriftCarDoesNotSpin, AcrossTheSteeringAPlayerUses) {
-    game::Vexa_Settings::resetInstance();
     engine::Runtime rt;
     scenes::ScriptedDriftPlan plan;
     plan.flickSeconds = GetParam().flickSeconds;

@@ -129,7 +129,6 @@ protected:
         engine::setContentDirectory(directory_);
     }
     void TearDown() override {
-        engine::resetContentDirectory();
         std::filesystem::remove_all(directory_);
     }
     std::filesystem::path directory_;
@@ -165,7 +164,6 @@ TEST_F(ContentFiles, AMissingFileIsRefusedWithItsPath) {
 }
 
 TEST(ContentDirectory, DefaultsToTheEnvironmentThenTheBuildSetting) {
-    engine::resetContentDirectory();
     const char* before = std::getenv("SIDESLIP_CONTENT_DIR");
     const std::string saved = before ? before : "";
     setenv("SIDESLIP_CONTENT_DIR", "/tmp/elsewhere", 1);

@@ -67,4 +67,40 @@ TEST(Camera, MainIsTheFirstActiveEnabledCameraTaggedMainCamera) {
     EXPECT_EQ(Camera::allCameras().size(), 2u);
 }
 
+// Two runtimes alive at once (a test beside a benchmark world, say): each answers for its own
+// cameras, and the one left after the other goes is current again, whatever the order.
+TEST(Camera, EachRuntimeAnswersForItsOwnCameras) {
+    auto first = std::make_unique<Runtime>();
+    SceneObject& a = SceneObject::create("first camera");
+    a.setTag("MainCamera");
+    Camera& firstCamera = a.addComponent<Camera>();
+
+    auto second = std::make_unique<Runtime>();
+    EXPECT_EQ(Camera::main(), nullptr);
+    SceneObject& b = SceneObject::create("second camera");
+    b.setTag("MainCamera");
+    b.addComponent<Camera>();
+    EXPECT_EQ(Camera::allCameras().size(), 1u);
+
+    first.reset();  // the older runtime goes first: the newer one stays current
+    EXPECT_EQ(&Runtime::current(), second.get());
+    EXPECT_NE(Camera::main(), nullptr);
+    second.reset();
+    EXPECT_FALSE(Runtime::hasCurrent());
+    EXPECT_EQ(Camera::main(), nullptr);
+    (void)firstCamera;
+}
+
+TEST(Runtime, TheCurrentOneIsNeverADestroyedRuntime) {
+    auto a = std::make_unique<Runtime>();
+    auto b = std::make_unique<Runtime>();
+    auto c = std::make_unique<Runtime>();
+    b.reset();
+    EXPECT_EQ(&Runtime::current(), c.get());
+    c.reset();
+    EXPECT_EQ(&Runtime::current(), a.get());  // not the destroyed b
+    a.reset();
+    EXPECT_FALSE(Runtime::hasCurrent());
+}
+
 }  // namespace

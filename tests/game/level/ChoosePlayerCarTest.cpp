@@ -13,12 +13,12 @@
 #include "engine/store/ProgressStore.h"
 #include "game/level/WheelsChange.h"
 #include "game/progress/ProgressKeys.h"
-#include "game/vehicle/Vexa_CarControllerV3.h"
-#include "game/vehicle/Vexa_ChangableWheels.h"
-#include "game/vehicle/Vexa_GroundMaterials.h"
-#include "game/vehicle/Vexa_SceneManager.h"
-#include "game/vehicle/Vexa_Settings.h"
-#include "game/vehicle/Vexa_WheelCollider.h"
+#include "game/vehicle/car/Vexa_CarControllerV3.h"
+#include "game/vehicle/wheels/Vexa_ChangableWheels.h"
+#include "game/vehicle/wheels/Vexa_GroundMaterials.h"
+#include "game/vehicle/settings/Vexa_SceneManager.h"
+#include "game/vehicle/settings/Vexa_Settings.h"
+#include "game/vehicle/wheels/Vexa_WheelCollider.h"
 #include "scenes/LevelCars.h"
 #include "tests/support/TempDirectory.h"
 
@@ -37,11 +37,6 @@ protected:
         store = std::make_unique<ProgressStore>(dir.path());
         ProgressStore::setCurrent(store.get());
         engine::Log::clear();
-    }
-    void TearDown() override {
-        game::Vexa_Settings::resetInstance();
-        game::Vexa_GroundMaterials::resetInstance();
-        Vexa_ChangableWheels::resetInstance();
     }
     scenes::LevelCars build(int cars) {
         scenes::LevelCars level = scenes::assembleLevelCars(cars);

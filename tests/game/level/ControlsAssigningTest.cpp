@@ -10,7 +10,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/store/ProgressStore.h"
 #include "game/progress/ProgressKeys.h"
-#include "game/vehicle/Vexa_Settings.h"
+#include "game/vehicle/settings/Vexa_Settings.h"
 #include "tests/support/TempDirectory.h"
 
 using engine::ProgressStore;
@@ -30,7 +30,6 @@ protected:
         Vexa_Settings::instance = std::make_unique<Vexa_Settings>();
         Vexa_Settings::instance->mobileController = Mode::Joystick;
     }
-    void TearDown() override { Vexa_Settings::resetInstance(); }
 
     ControlsAssigning& createSelector() {
         ControlsAssigning* selector = nullptr;

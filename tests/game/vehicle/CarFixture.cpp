@@ -7,10 +7,10 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/WheelCollider.h"
-#include "game/vehicle/Vexa_CarControllerV3.h"
-#include "game/vehicle/Vexa_GroundMaterials.h"
-#include "game/vehicle/Vexa_Settings.h"
-#include "game/vehicle/Vexa_WheelCollider.h"
+#include "game/vehicle/car/Vexa_CarControllerV3.h"
+#include "game/vehicle/wheels/Vexa_GroundMaterials.h"
+#include "game/vehicle/settings/Vexa_Settings.h"
+#include "game/vehicle/wheels/Vexa_WheelCollider.h"
 
 namespace vehicle_test {
 

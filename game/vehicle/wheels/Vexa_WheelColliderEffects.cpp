@@ -1,0 +1,129 @@
+// What the tyres leave behind: skid marks, the skid sound's values and the smoke or dust of
+// the ground under them.
+#include <cmath>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/MathUtil.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/physics/RigidBody.h"
+#include "game/vehicle/car/Vexa_CarControllerV3.h"
+#include "game/vehicle/wheels/Vexa_GroundMaterials.h"
+#include "game/vehicle/settings/Vexa_Settings.h"
+#include "game/vehicle/wheels/Vexa_Skidmarks.h"
+#include "game/vehicle/wheels/Vexa_WheelCollider.h"
+
+namespace game {
+
+using engine::math::lerp;
+
+namespace {
+
+constexpr const char* skidSoundName = "Skid Sound AudioSource";
+
+engine::AudioSource& addSkidSource(engine::SceneObject& object) {
+    auto& source = object.addComponent<engine::AudioSource>();
+    source.loop = true;
+    source.minDistance = 5;
+    source.maxDistance = 50;
+    source.volume = 0;
+    return source;
+}
+
+engine::SceneObject& childAtZero(engine::Transform& parent, std::string name) {
+    engine::SceneObject& child = engine::SceneObject::create(std::move(name));
+    child.transform().setParent(&parent, false);
+    return child;
+}
+
+}  // namespace
+
+void Vexa_WheelCollider::createSkidAudioSource() {
+    if (!VexaSettings().useSharedAudioSources) {
+        audioSource = addSkidSource(childAtZero(transform(), skidSoundName));
+        return;
+    }
+    // One source per car, shared by its wheels.
+    engine::Transform& car = carController->transform();
+    engine::Transform* holder = car.find("All Audio Sources");
+    if (!holder) holder = &childAtZero(car, "All Audio Sources").transform();
+    engine::Transform* shared = holder->find(skidSoundName);
+    if (shared) {
+        if (auto* source = shared->sceneObject().getComponent<engine::AudioSource>()) {
+            audioSource = source;
+            return;
+        }
+        audioSource = addSkidSource(shared->sceneObject());
+        return;
+    }
+    audioSource = addSkidSource(childAtZero(*holder, skidSoundName));
+}
+
+void Vexa_WheelCollider::createParticles() {
+    allWheelParticles.clear();
+    for (const auto& entry : VexaGroundMaterials().frictions) {
+        // Emitters are bound by name; an unbound one is an empty object for now.
+        engine::SceneObject& emitter =
+            entry.groundParticles.build
+                ? engine::Runtime::current().instantiate(entry.groundParticles)
+                : engine::SceneObject::create(entry.groundParticles.name.empty()
+                                                  ? std::string("Ground Particles")
+                                                  : entry.groundParticles.name);
+        emitter.transform().setParent(&transform(), false);
+        emitter.transform().setLocalPosition(engine::Vector3::zero());
+        emitter.setActive(false);
+        allWheelParticles.push_back({emitter, false});
+    }
+}
+
+void Vexa_WheelCollider::SkidMarks(const engine::WheelHit& hit) {
+    const float dt = engine::Time::deltaTime();
+    wheelSlipAmountForward = std::fabs(hit.forwardSlip);
+    wheelSlipAmountSideways = std::fabs(hit.sidewaysSlip);
+    const float slip = wheelSlipAmountForward + wheelSlipAmountSideways;
+    totalSlip = lerp(totalSlip, slip, 3 * dt);
+    if (!skidmarks) return;
+    const engine::Vector3 velocity = rigid->velocity();
+    if (slip > startSlipValue && velocity.magnitude() > 1) {
+        // Placed where the tyre will be, so the strip keeps up with a fast car.
+        lastSkidmark = skidmarks->AddSkidMark(hit.point + velocity * (2 * dt), hit.normal,
+                                              totalSlip, lastSkidmark);
+    } else {
+        lastSkidmark = -1;
+    }
+}
+
+void Vexa_WheelCollider::Audio() {
+    // A shared source is left alone while any wheel of the car skids.
+    if (VexaSettings().useSharedAudioSources && isSkidding()) return;
+    if (!audioSource) return;
+    engine::AudioSource& source = *audioSource;
+    if (totalSlip > startSlipValue) {
+        if (audioClip && source.clip != audioClip) source.clip = audioClip;
+        if (source.clip && !source.isPlaying() && source.activeAndEnabled()) source.play();
+        if (rigid->velocity().magnitude() > 1) {
+            source.volume = lerp(0, 0.6f, totalSlip);
+            source.pitch = lerp(0.9f, 0.6f, source.volume);
+        } else {
+            source.volume = 0;
+        }
+        return;
+    }
+    source.volume = 0;
+    if (source.isPlaying()) source.stop();
+}
+
+void Vexa_WheelCollider::Particles(int ground) {
+    if (VexaSettings().dontUseAnyParticleEffects) return;
+    const float threshold =
+        VexaGroundMaterials().frictions.at(static_cast<std::size_t>(ground)).slip;
+    for (std::size_t i = 0; i < allWheelParticles.size(); ++i) {
+        WheelParticles& particles = allWheelParticles[i];
+        const bool emit = totalSlip > threshold && static_cast<int>(i) == ground;
+        if (emit == particles.emitting) continue;
+        particles.emitting = emit;
+        if (particles.emitter) particles.emitter->setActive(emit);
+    }
+}
+
+}  // namespace game

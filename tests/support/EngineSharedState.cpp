@@ -1,0 +1,10 @@
+#include "engine/content/ContentPaths.h"
+#include "tests/support/SharedState.h"
+
+namespace tests {
+
+void resetSharedState() {
+    engine::resetContentDirectory();
+}
+
+}  // namespace tests

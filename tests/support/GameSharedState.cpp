@@ -1,0 +1,16 @@
+#include "engine/content/ContentPaths.h"
+#include "game/vehicle/settings/Vexa_Settings.h"
+#include "game/vehicle/wheels/Vexa_ChangableWheels.h"
+#include "game/vehicle/wheels/Vexa_GroundMaterials.h"
+#include "tests/support/SharedState.h"
+
+namespace tests {
+
+void resetSharedState() {
+    engine::resetContentDirectory();
+    game::Vexa_Settings::resetInstance();
+    game::Vexa_GroundMaterials::resetInstance();
+    game::Vexa_ChangableWheels::resetInstance();
+}
+
+}  // namespace tests
