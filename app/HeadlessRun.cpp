@@ -6,7 +6,7 @@
 #include "app/StoreOpening.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "scenes/StartScene.h"
+#include "scenes/BuildScenes.h"
 
 namespace app {
 
@@ -17,9 +17,10 @@ int runHeadless(const Options& options) {
     engine::Runtime runtime;
     scenes::registerScenes(runtime);
     try {
-        runtime.loadSceneNow(0);
+        runtime.loadSceneNow(scenes::playSceneIndex);
     } catch (const std::exception& e) {
-        std::cerr << "sideslip: the start scene failed to load: " << e.what() << "\n";
+        std::cerr << "sideslip: the scene \"" << runtime.scenes().name(scenes::playSceneIndex)
+                  << "\" failed to load: " << e.what() << "\n";
         return 1;
     }
     const long frames = options.frames.value_or(defaultHeadlessFrames);

@@ -3,7 +3,7 @@
 
 namespace app {
 
-// Opens the progress store, loads the start scene and runs the frame loop without a window,
+// Opens the progress store, loads the play scene and runs the frame loop without a window,
 // driving frames at the chosen rate; prints a one-line summary. Returns the exit status.
 int runHeadless(const Options& options);
 

@@ -23,9 +23,7 @@
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/Window.h"
 #include "game/vehicle/sound/Vexa_CarSounds.h"
-#include "scenes/CatalogueWheel.h"
-#include "scenes/DriftPadScene.h"
-#include "scenes/StartScene.h"
+#include "scenes/BuildScenes.h"
 
 namespace app {
 namespace {
@@ -75,13 +73,10 @@ int runWindowed(const Options& options) {
         game::Vexa_CarSounds::registerSynthSounds(audio.feed());
         engine::GlRenderer* renderer = nullptr;
         try {
-            runtime.loadSceneNow(0);
-            // Until the menu exists the game opens on the drift pad.
-            const scenes::DriftPad pad = scenes::assembleDriftPad();
-            scenes::fitCatalogueWheel(pad.car);
+            runtime.loadSceneNow(scenes::playSceneIndex);
             renderer = &runtime.service<engine::GlRenderer>(*window);
         } catch (const std::exception& e) {
-            std::cerr << "sideslip: the drift pad could not start: " << e.what() << "\n";
+            std::cerr << "sideslip: the play scene could not start: " << e.what() << "\n";
             return 1;
         }
         using Clock = std::chrono::steady_clock;

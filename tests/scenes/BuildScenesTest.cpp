@@ -1,0 +1,37 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Runtime.h"
+#include "game/vehicle/car/Vexa_CarControllerV3.h"
+#include "scenes/BuildScenes.h"
+
+namespace {
+
+TEST(BuildScenes, TheIndicesTheGameAddressesHoldTheirNamedScenes) {
+    engine::Runtime rt;
+    scenes::registerScenes(rt);
+    const engine::SceneList& list = rt.scenes();
+    ASSERT_EQ(list.count(), 9);
+    EXPECT_EQ(list.name(scenes::startSceneIndex), "Start");
+    for (int level = 1; level <= scenes::levelCount; ++level)
+        EXPECT_EQ(list.name(level), "Level" + std::to_string(level));
+    EXPECT_EQ(list.name(scenes::driftPadSceneIndex), "DriftPad");
+}
+
+TEST(BuildScenes, TheDriftPadLoadsThroughTheListAndReloadsByName) {
+    engine::Runtime rt;
+    scenes::registerScenes(rt);
+    rt.loadScene(scenes::startSceneIndex);
+    rt.frame(1.0 / 60);
+    EXPECT_EQ(rt.findObjectOfType<game::Vexa_CarControllerV3>(), nullptr);
+
+    rt.loadScene("DriftPad");
+    rt.frame(1.0 / 60);
+    EXPECT_EQ(rt.activeSceneIndex(), scenes::driftPadSceneIndex);
+    ASSERT_EQ(rt.findObjectsOfType<game::Vexa_CarControllerV3>().size(), 1u);
+
+    rt.loadScene(rt.activeSceneName());  // a restart builds it again from scratch
+    rt.frame(1.0 / 60);
+    EXPECT_EQ(rt.findObjectsOfType<game::Vexa_CarControllerV3>().size(), 1u);
+}
+
+}  // namespace
