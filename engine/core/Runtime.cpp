@@ -305,9 +305,11 @@ void Runtime::runDelayedCalls() {
 
 void Runtime::cancelDelayedCalls(const Behaviour& owner, const std::string* name) {
     for (DelayedCall& d : delayedCalls_) {
-        if (d.owner == &owner && (!name || d.name == *name)) d.cancelled = true;
+        if (d.owner == &owner && !d.cancelled && (!name || d.name == *name)) {
+            d.cancelled = true;
+            garbage_ = true;
+        }
     }
-    garbage_ = true;
 }
 
 bool Runtime::delayedCallPending(const Behaviour& owner, const std::string& name) const {
@@ -543,14 +545,21 @@ void Runtime::destroyTree(SceneObject& root) {
 }
 
 void Runtime::collectGarbage() {
-    if (!garbage_) return;
-    garbage_ = false;
+    // Finished routines and cancelled calls only leave their own lists; the objects are swept
+    // only when something was destroyed (whose routines and calls go first, as they point at
+    // their owners).
+    if (garbage_) {
+        garbage_ = false;
+        eraseIf(routines_,
+                [](const auto& e) { return !e->running && (e->finished || !e->owner->alive()); });
+        eraseIf(delayedCalls_,
+                [](const DelayedCall& d) { return d.cancelled || !d.owner->alive(); });
+    }
+    if (!deadObjects_) return;
+    deadObjects_ = false;
     eraseIf(components_, [](Component* c) { return !c->alive(); });
     eraseIf(pendingStarts_, [](Component* c) { return !c->alive(); });
     eraseIf(assemblyQueue_, [](SceneObject* o) { return !o->alive(); });
-    eraseIf(routines_,
-            [](const auto& e) { return !e->running && (e->finished || !e->owner->alive()); });
-    eraseIf(delayedCalls_, [](const DelayedCall& d) { return d.cancelled || !d.owner->alive(); });
     for (auto& object : objects_) {
         if (!object->alive()) continue;
         eraseIf(object->components_, [](const auto& c) { return !c->alive(); });

@@ -33,14 +33,20 @@ std::int32_t coinsFor(float total) {
 
 void DriftManager::StartDrfit() {
     showScoreLabel(true);
-    stopRoutine(stopDriftNowName);
+    if (isRoutineRunning(stopDriftNowName)) stopRoutine(stopDriftNowName);
     isDrifting = true;
 }
 
 void DriftManager::StopDrift() {
-    // Every non-sliding step starts one more timer; the next StartDrfit cancels them all, so
-    // together they act as one timer from the first non-sliding step.
-    if (!isRunningDrift) startRoutine(stopDriftNowName, stopDriftNow());
+    if (isRunningDrift) return;
+    // As designed, every non-sliding step starts one more timer and the next StartDrfit cancels
+    // them all; each does the same, so together they act as the one timer of the first
+    // non-sliding step, which is the one kept here. A timer started with no drift open and the
+    // label hidden would change nothing when it ran out, so none is started: a car that is not
+    // drifting costs the scorer nothing.
+    if (isRoutineRunning(stopDriftNowName)) return;
+    if (!isDrifting && !driftScoreText->sceneObject().activeSelf()) return;
+    startRoutine(stopDriftNowName, stopDriftNow());
 }
 
 engine::Routine DriftManager::stopDriftNow() {

@@ -187,6 +187,27 @@ TEST(DriftManagerDrifts, APauseShorterThanTheDriftTimeKeepsOneDrift) {
     EXPECT_NEAR(level.scorer->totalDriftScore, 576.0f, 0.05f);
 }
 
+// One stop timer stands for the one-per-step routines of the design, and a car that is not
+// drifting keeps none running.
+TEST(DriftManagerDrifts, AStopTimerRunsOnlyWhileADriftIsClosing) {
+    DriftLevel level;
+    level.run(0.1);
+    EXPECT_TRUE(level.scorer->isRoutineRunning("stopDriftNow")) << "hides the shown label";
+    level.run(1.0);
+    EXPECT_FALSE(level.driftLabelShown());
+    EXPECT_FALSE(level.scorer->isRoutineRunning("stopDriftNow")) << "nothing left to close";
+
+    level.slide(1.0, 80);
+    EXPECT_FALSE(level.scorer->isRoutineRunning("stopDriftNow"));
+    level.run(0.5);
+    EXPECT_TRUE(level.scorer->isRoutineRunning("stopDriftNow"));
+    EXPECT_TRUE(level.scorer->isDrifting);
+    level.run(0.6);
+    EXPECT_FALSE(level.scorer->isDrifting);
+    level.run(1.0);
+    EXPECT_FALSE(level.scorer->isRoutineRunning("stopDriftNow"));
+}
+
 TEST(DriftManagerDrifts, PausingHoldsTheMultiplierAndTheStopTimer) {
     DriftLevel level(60, [](DriftManager& s) { s.driftTime = 2; });
     level.slide(4.0, 80);
