@@ -99,13 +99,13 @@ void Runtime::frame(double realDeltaSeconds) {
     runPhysicsCatchUp();
 
     callServices(serviceOrder_, "UI events", &RuntimeService::uiEvents);
-    runPhase("onGui", [](Component& c) { c.onGui(); });
-    runPhase("onUpdate", [](Component& c) { c.onUpdate(); });
+    runPhase(guiPhase, "onGui", [](Component& c) { c.onGui(); });
+    runPhase(updatePhase, "onUpdate", [](Component& c) { c.onUpdate(); });
 
     resumeRoutines(WaitKind::Seconds);
     runDelayedCalls();
 
-    runPhase("onLateUpdate", [](Component& c) { c.onLateUpdate(); });
+    runPhase(lateUpdatePhase, "onLateUpdate", [](Component& c) { c.onLateUpdate(); });
     callServices(serviceOrder_, "after late update", &RuntimeService::afterLateUpdate);
     callServices(serviceOrder_, "render", &RuntimeService::render);
 
@@ -130,11 +130,12 @@ void Runtime::runFrames(int count, double framesPerSecond) {
 }
 
 template <class Callback>
-void Runtime::runPhase(const char* what, Callback callback) {
+void Runtime::runPhase(Phase phase, const char* what, Callback callback) {
     // Components created during the phase wait for their start anyway, so the count is fixed.
-    const std::size_t n = components_.size();
+    const std::vector<Component*>& components = phaseComponents_[phase];
+    const std::size_t n = components.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = components[i];
         if (!c->started_ || !c->enabledCalled_) continue;
         dispatch(c, what, [&] { callback(*c); });
     }
@@ -177,7 +178,7 @@ void Runtime::runPhysicsStep() {
     inPhysics_ = true;
     ++physicsSteps_;
     physicsTime_ += fixedStep_;
-    runPhase("onPhysicsStep", [](Component& c) { c.onPhysicsStep(); });
+    runPhase(physicsStepPhase, "onPhysicsStep", [](Component& c) { c.onPhysicsStep(); });
     for (std::size_t i = 0; i < serviceOrder_.size(); ++i) {
         try {
             serviceOrder_[i]->physicsStep(fixedStep_);
@@ -407,6 +408,12 @@ void Runtime::createComponent(Component& c) {
     c.created_ = true;
     c.sequence_ = nextSequence_++;
     components_.push_back(&c);
+    constexpr std::uint8_t phaseBits[phaseCount] = {
+        Component::physicsStepCallback, Component::guiCallback, Component::updateCallback,
+        Component::lateUpdateCallback};
+    for (int phase = 0; phase < phaseCount; ++phase) {
+        if (c.frameCallbacks_ & phaseBits[phase]) phaseComponents_[phase].push_back(&c);
+    }
     dispatch(&c, "onCreate", [&c] { c.onCreate(); });
 }
 
@@ -558,6 +565,8 @@ void Runtime::collectGarbage() {
     if (!deadObjects_) return;
     deadObjects_ = false;
     eraseIf(components_, [](Component* c) { return !c->alive(); });
+    for (auto& components : phaseComponents_)
+        eraseIf(components, [](Component* c) { return !c->alive(); });
     eraseIf(pendingStarts_, [](Component* c) { return !c->alive(); });
     eraseIf(assemblyQueue_, [](SceneObject* o) { return !o->alive(); });
     for (auto& object : objects_) {

@@ -190,8 +190,11 @@ private:
     void runStarts();
     void runPhysicsCatchUp();
     void runPhysicsStep();
+    // The components a phase of the frame visits: those whose class overrides its callback,
+    // in creation order.
+    enum Phase { physicsStepPhase, guiPhase, updatePhase, lateUpdatePhase, phaseCount };
     template <class Callback>
-    void runPhase(const char* what, Callback callback);
+    void runPhase(Phase phase, const char* what, Callback callback);
     void resumeRoutines(WaitKind kind);
     void resume(RoutineEntry& entry);
     void runDelayedCalls();
@@ -208,7 +211,8 @@ private:
                          std::vector<SceneObject*>& changed);
 
     std::vector<std::unique_ptr<SceneObject>> objects_;
-    std::vector<Component*> components_;  // created components, in creation order
+    std::vector<Component*> components_;                   // created components, in creation order
+    std::vector<Component*> phaseComponents_[phaseCount];  // per phase, in creation order
     std::vector<Component*> pendingStarts_;
     std::vector<SceneObject*> assemblyQueue_;
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
