@@ -139,19 +139,19 @@ bool Mesh::writeVertices(int first, const VertexRange& range) {
     }
     const bool fresh = vertices_.empty();
     // Each per-vertex array: given for every written vertex exactly when the mesh holds it.
-    auto fits = [&](std::size_t given, std::size_t held, const char* what) {
-        const bool holds = fresh ? given > 0 : held > 0;
-        if (given == (holds ? range.vertices.size() : 0)) return true;
-        refuse(std::to_string(given) + " " + what + " for " + std::to_string(count) +
-               " written vertices (the mesh " + (holds ? "holds" : "does not hold") + " " + what +
-               ")");
+    const std::size_t given[4] = {range.normals.size(), range.tangents.size(), range.colors.size(),
+                                  range.uv.size()};
+    const std::size_t held[4] = {normals_.size(), tangents_.size(), colors_.size(), uv_.size()};
+    for (int a = 0; a < 4; ++a) {
+        const bool holds = fresh ? given[a] > 0 : held[a] > 0;
+        if (given[a] == (holds ? range.vertices.size() : 0)) continue;
+        static constexpr const char* what[4] = {"normals", "tangents", "colours",
+                                                "texture coordinates"};
+        refuse(std::to_string(given[a]) + " " + what[a] + " for " + std::to_string(count) +
+               " written vertices (the mesh " + (holds ? "holds" : "does not hold") + " " +
+               what[a] + ")");
         return false;
-    };
-    if (!fits(range.normals.size(), normals_.size(), "normals") ||
-        !fits(range.tangents.size(), tangents_.size(), "tangents") ||
-        !fits(range.colors.size(), colors_.size(), "colours") ||
-        !fits(range.uv.size(), uv_.size(), "texture coordinates"))
-        return false;
+    }
     if (count == 0) return true;
 
     const auto end = static_cast<std::size_t>(first + count);

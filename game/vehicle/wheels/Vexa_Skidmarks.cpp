@@ -130,17 +130,49 @@ bool Vexa_Skidmarks::writeChangedQuads() {
     if (mesh.vertexCount() != meshSlots_ * 4 ||
         mesh.triangles().size() != static_cast<std::size_t>(meshSlots_) * 6)
         return false;
-    for (const int i : changedSlots_) {
+    // Slots side by side are written together: a frame's new sections, and those that lost
+    // their start just ahead of them, make a run or two.
+    std::sort(changedSlots_.begin(), changedSlots_.end());
+    changedSlots_.erase(std::unique(changedSlots_.begin(), changedSlots_.end()),
+                        changedSlots_.end());
+    for (std::size_t runStart = 0; runStart < changedSlots_.size();) {
+        std::size_t runEnd = runStart + 1;
+        while (runEnd < changedSlots_.size() &&
+               changedSlots_[runEnd] == changedSlots_[runEnd - 1] + 1)
+            ++runEnd;
+        const int first = changedSlots_[runStart];
         // New slots are appended in order; one past the end would leave a gap.
-        if (i > meshSlots_) return false;
-        const Quad q = quadOf(i);
-        if (!mesh.writeVertices(i * 4, {q.vertices, q.normals, q.tangents, q.colors, q.uvs}) ||
-            !mesh.writeTriangles(i * 6, q.triangles))
+        if (first > meshSlots_) return false;
+        fillQuads(first, static_cast<int>(runEnd - runStart));
+        auto& [vertices, normals, tangents, colors, uvs, triangles] = scratch_;
+        if (!mesh.writeVertices(first * 4, {vertices, normals, tangents, colors, uvs}) ||
+            !mesh.writeTriangles(first * 6, triangles))
             return false;
-        if (i == meshSlots_) ++meshSlots_;
+        meshSlots_ = std::max(meshSlots_, first + static_cast<int>(runEnd - runStart));
+        runStart = runEnd;
     }
     changedSlots_.clear();
     return true;
+}
+
+void Vexa_Skidmarks::fillQuads(int first, int count) {
+    auto& [vertices, normals, tangents, colors, uvs, triangles] = scratch_;
+    const auto slots = static_cast<std::size_t>(count);
+    vertices.resize(slots * 4);
+    normals.resize(slots * 4);
+    tangents.resize(slots * 4);
+    colors.resize(slots * 4);
+    uvs.resize(slots * 4);
+    triangles.resize(slots * 6);
+    for (std::size_t i = 0; i < slots; ++i) {
+        const Quad q = quadOf(first + static_cast<int>(i));
+        std::copy(q.vertices.begin(), q.vertices.end(), vertices.begin() + 4 * i);
+        std::copy(q.normals.begin(), q.normals.end(), normals.begin() + 4 * i);
+        std::copy(q.tangents.begin(), q.tangents.end(), tangents.begin() + 4 * i);
+        std::copy(q.colors.begin(), q.colors.end(), colors.begin() + 4 * i);
+        std::copy(q.uvs.begin(), q.uvs.end(), uvs.begin() + 4 * i);
+        std::copy(q.triangles.begin(), q.triangles.end(), triangles.begin() + 6 * i);
+    }
 }
 
 void Vexa_Skidmarks::rebuildMesh() {
@@ -149,26 +181,10 @@ void Vexa_Skidmarks::rebuildMesh() {
     changedSlots_.clear();
     if (!meshFilter || !meshFilter->mesh()) return;
 
-    const int live = std::min(numMarks, maxMarks);
     // Scratch arrays live with the manager so a rebuild allocates nothing once warmed up.
-    auto& [vertices, normals, tangents, colors, uvs, triangles] = scratch_;
-    const auto slots = static_cast<std::size_t>(live);
-    vertices.resize(slots * 4);
-    normals.resize(slots * 4);
-    tangents.resize(slots * 4);
-    colors.resize(slots * 4);
-    uvs.resize(slots * 4);
-    triangles.resize(slots * 6);
-    for (std::size_t i = 0; i < slots; ++i) {
-        const Quad q = quadOf(static_cast<int>(i));
-        std::copy(q.vertices.begin(), q.vertices.end(), vertices.begin() + 4 * i);
-        std::copy(q.normals.begin(), q.normals.end(), normals.begin() + 4 * i);
-        std::copy(q.tangents.begin(), q.tangents.end(), tangents.begin() + 4 * i);
-        std::copy(q.colors.begin(), q.colors.end(), colors.begin() + 4 * i);
-        std::copy(q.uvs.begin(), q.uvs.end(), uvs.begin() + 4 * i);
-        std::copy(q.triangles.begin(), q.triangles.end(), triangles.begin() + 6 * i);
-    }
-
+    const int live = std::min(numMarks, maxMarks);
+    fillQuads(0, live);
+    const auto& [vertices, normals, tangents, colors, uvs, triangles] = scratch_;
     engine::Mesh& mesh = *meshFilter->mesh();
     mesh.clear();
     mesh.setVertices(vertices);

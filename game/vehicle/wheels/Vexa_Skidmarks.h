@@ -92,6 +92,8 @@ private:
         return c.lastIndex != -1 && c.lastIndex > numMarks - maxMarks;
     }
     Quad quadOf(int slotIndex) const;
+    // The quads of slots first … first + count − 1 into the scratch arrays.
+    void fillQuads(int first, int count);
     void changed(int slotIndex);
     bool writeChangedQuads();
 
