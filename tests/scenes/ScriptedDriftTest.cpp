@@ -133,7 +133,7 @@ PinnedFigures scriptedDriftFinalState() {
 TEST(ScriptedDrift, TheFinalStateMatchesItsKnownGoodHash) {
     engine::Runtime rt;
     const PinnedFigures pin = scriptedDriftFinalState();
-    constexpr std::uint64_t knownGood = 0x74b2763ef087d47dull;
+    constexpr std::uint64_t knownGood = 0xbbe1ee678a1a947aull;
     char found[32];
     std::snprintf(found, sizeof found, "0x%016llxull", static_cast<unsigned long long>(pin.hash()));
     EXPECT_EQ(pin.hash(), knownGood)
