@@ -1,6 +1,7 @@
 #include "engine/core/Runtime.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -33,6 +34,11 @@ void callServices(const std::vector<RuntimeService*>& services, const char* what
 
 }  // namespace
 
+std::size_t Runtime::newServiceSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
+
 RoutineWait makeWait(WaitKind kind, double seconds) {
     return Runtime::current().makeWait(kind, seconds);
 }
@@ -51,6 +57,7 @@ Runtime::~Runtime() {
     collectGarbage();
     routines_.clear();
     serviceOrder_.clear();
+    serviceSlots_.clear();
     services_.clear();
     std::erase(liveRuntimes(), this);
 }
