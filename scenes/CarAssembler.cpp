@@ -283,8 +283,19 @@ AssembledCar assembleCar(const std::filesystem::path& file, Vector3 position,
         made.body->setMass(described.mass);
         made.body->setDrag(described.drag);
         made.body->setAngularDrag(described.angularDrag);
+        // The root, tagged "Player", holds one collider so that a finish trigger sees one
+        // entry per crossing; further shapes sit on an untagged child and still join the body.
+        SceneObject* shapes = nullptr;
         for (const BoxDescription& box : described.colliders) {
-            auto& collider = root.addComponent<engine::BoxCollider>();
+            SceneObject* holder = &root;
+            if (root.getComponent<engine::BoxCollider>()) {
+                if (!shapes) {
+                    shapes = &SceneObject::create("Shapes");
+                    shapes->transform().setParent(&root.transform(), false);
+                }
+                holder = shapes;
+            }
+            auto& collider = holder->addComponent<engine::BoxCollider>();
             collider.setSize(box.size);
             collider.setCenter(box.center);
         }

@@ -1,4 +1,6 @@
 #include "engine/content/ContentPaths.h"
+#include "engine/core/DebugDraw.h"
+#include "game/level/GameManager.h"
 #include "game/vehicle/settings/Vexa_Settings.h"
 #include "game/vehicle/wheels/Vexa_ChangableWheels.h"
 #include "game/vehicle/wheels/Vexa_GroundMaterials.h"
@@ -11,6 +13,9 @@ void resetSharedState() {
     game::Vexa_Settings::resetInstance();
     game::Vexa_GroundMaterials::resetInstance();
     game::Vexa_ChangableWheels::resetInstance();
+    engine::DebugDraw::setEnabled(false);
+    engine::DebugDraw::setSink(nullptr);
+    game::GameManager::carWrongWay = false;
 }
 
 }  // namespace tests
