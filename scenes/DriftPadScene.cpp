@@ -8,6 +8,8 @@
 #include "game/level/DriftManager.h"
 #include "game/vehicle/camera/Vexa_CameraRig.h"
 #include "game/vehicle/settings/Vexa_SceneManager.h"
+#include "game/vehicle/settings/Vexa_Settings.h"
+#include "game/vehicle/wheels/Vexa_GroundMaterials.h"
 #include "scenes/MobileControls.h"
 
 namespace scenes {
@@ -33,10 +35,14 @@ DriftPad assembleDriftPad(std::string_view sceneFile) {
     bool roadDetection = false;
     if (const auto scorer = root.optionalMember("scorer")) {
         scorer->allowOnly({"driftTime", "roadDetection"});
-        driftTime =
-            static_cast<float>(scorer->number("driftTime", 1.0, engine::NumberRange::atLeast(0)));
+        driftTime = static_cast<float>(
+            scorer->number("driftTime", 1.0, engine::NumberRange::between(0, 60)));
         roadDetection = scorer->boolean("roadDetection", false);
     }
+
+    // The car cannot drive without these; a bad one refuses the pad before anything is built.
+    game::Vexa_Settings::requireInstance();
+    game::Vexa_GroundMaterials::requireInstance();
 
     DriftPad pad;
     engine::Runtime::current().assemble([&] {
@@ -61,7 +67,8 @@ DriftPad assembleDriftPad(std::string_view sceneFile) {
         pad.car = assembleCar(carFile, pad.track.spawnPosition + engine::Vector3{0, 0.5f, 0},
                               pad.track.spawnRotation);
         // The chase camera announces itself to the registry, which points it at the car.
-        game::assembleVexaCameraRig(pad.track.spawnPosition + engine::Vector3{0, 3, -8}, pad.track.spawnRotation);
+        game::assembleVexaCameraRig(pad.track.spawnPosition + engine::Vector3{0, 3, -8},
+                                    pad.track.spawnRotation);
         assembleMobileControls();
     });
     return pad;
