@@ -203,3 +203,26 @@ TEST(MobileControlsOnThePad, GasWithTheRightButtonTurnsTheCarRight) {
 }
 
 }  // namespace
+
+namespace {
+
+// Sliding a held finger from the gas onto the brake brakes, as it would on a phone.
+TEST(MobileControlsOnThePad, AFingerSlidFromGasOntoBrakePressesBrakeAndLetsGoOfGas) {
+    PadWithControls s;
+    s.ui.press("GasButton");
+    s.ui.runFrames(60);
+    ASSERT_EQ(s.car->gasInput, 1.0f);
+    ASSERT_EQ(s.car->brakeInput, 0.0f);
+
+    s.ui.moveOnto("BrakeButton");
+    s.ui.runFrames(30);
+    EXPECT_EQ(s.car->gasInput, 0.0f);
+    EXPECT_EQ(s.car->brakeInput, 1.0f);
+
+    s.ui.release();
+    s.ui.runFrames(13);  // a released pedal falls in a fifth of a second
+    EXPECT_EQ(s.car->gasInput, 0.0f);
+    EXPECT_EQ(s.car->brakeInput, 0.0f);
+}
+
+}  // namespace
