@@ -7,6 +7,7 @@
 
 #include "app/HeadlessRun.h"
 #include "app/TestDrive.h"
+#include "app/WidgetList.h"
 #include "app/WindowRun.h"
 #include "game/vehicle/settings/Vexa_Settings.h"
 
@@ -33,7 +34,8 @@ bool parseDouble(const std::string& text, double& out) {
 
 std::string usageLine() {
     return "usage: sideslip [--help] [--headless] [--frames N] [--fps F] [--data-dir DIR] "
-           "[--testdrive drift [--report FILE]] [--screenshot FILE] [--no-vsync] [--keyboard]";
+           "[--testdrive drift [--report FILE]] [--screenshot FILE] [--no-vsync] [--keyboard] "
+           "[--list-widgets SCENE]";
 }
 
 std::string helpText() {
@@ -53,7 +55,10 @@ std::string helpText() {
            "                   in a window: write the frame after the run's frames to FILE (PNG)\n"
            "  --no-vsync       in a window: do not wait for the display between frames\n"
            "  --keyboard       drive with the keyboard (arrows or WASD) instead of the\n"
-           "                   on-screen controls\n";
+           "                   on-screen controls\n"
+           "  --list-widgets SCENE\n"
+           "                   assemble the scene (build index or name) without a window and\n"
+           "                   print its widgets: name, type, active, rect, bound calls\n";
 }
 
 ParseResult parseCommandLine(const std::vector<std::string>& args) {
@@ -106,11 +111,17 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             options.vsync = false;
         } else if (arg == "--keyboard") {
             options.keyboard = true;
+        } else if (arg == "--list-widgets") {
+            const std::string* v = value("SCENE");
+            if (!v || v->empty()) return fail("--list-widgets needs a scene (build index or name)");
+            options.listWidgets = *v;
         } else {
             return fail("unknown option \"" + arg + "\"");
         }
     }
     if (options.reportFile && !options.testDrive) return fail("--report goes with --testdrive");
+    if (options.listWidgets && (options.testDrive || options.screenshot))
+        return fail("--list-widgets runs on its own (not with --testdrive or --screenshot)");
     if (options.screenshot && (options.headless || options.testDrive))
         return fail("--screenshot needs a window (not with --headless or --testdrive)");
     return {options, {}};
@@ -135,6 +146,7 @@ int run(int argc, char** argv) {
         std::cout << helpText();
         return 0;
     }
+    if (options.listWidgets) return runListWidgets(options);
     applyControllerChoice(options);
     if (options.testDrive) return runTestDrive(options);
     if (options.headless) return runHeadless(options);

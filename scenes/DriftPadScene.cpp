@@ -4,26 +4,17 @@
 #include "engine/content/ContentNode.h"
 #include "engine/content/ContentPaths.h"
 #include "engine/core/Runtime.h"
-#include "engine/ui/TextLabel.h"
 #include "game/level/DriftManager.h"
 #include "game/vehicle/camera/Vexa_CameraRig.h"
 #include "game/vehicle/settings/Vexa_SceneManager.h"
 #include "game/vehicle/settings/Vexa_Settings.h"
 #include "game/vehicle/wheels/Vexa_GroundMaterials.h"
+#include "scenes/DriftHud.h"
 #include "scenes/MobileControls.h"
 
 namespace scenes {
-namespace {
 
 using engine::SceneObject;
-
-engine::TextLabel& label(const char* name, engine::Transform& parent) {
-    SceneObject& o = SceneObject::create(name);
-    o.transform().setParent(&parent, false);
-    return o.addComponent<engine::TextLabel>();
-}
-
-}  // namespace
 
 DriftPad assembleDriftPad(std::string_view sceneFile) {
     const engine::ContentNode root =
@@ -54,14 +45,6 @@ DriftPad assembleDriftPad(std::string_view sceneFile) {
         game::DriftManager& scorer = scorerObject.addComponent<game::DriftManager>();
         scorer.driftTime = driftTime;
         scorer.roadDetection = roadDetection;
-        // The drift display group holds the open drift's points and the multiplier.
-        SceneObject& menu = SceneObject::create("DriftScoreMenu");
-        menu.transform().setParent(&scorerObject.transform(), false);
-        menu.setActive(false);
-        scorer.driftScoreMenu = menu;
-        scorer.driftScoreText = label("DriftScoreText", menu.transform());
-        scorer.driftFactorText = label("DriftFactorText", menu.transform());
-        scorer.totalDriftScoreText = label("TotalDriftScoreText", scorerObject.transform());
         pad.scorer = &scorer;
 
         pad.car = assembleCar(carFile, pad.track.spawnPosition + engine::Vector3{0, 0.5f, 0},
@@ -70,6 +53,7 @@ DriftPad assembleDriftPad(std::string_view sceneFile) {
         game::assembleVexaCameraRig(pad.track.spawnPosition + engine::Vector3{0, 3, -8},
                                     pad.track.spawnRotation);
         assembleMobileControls();
+        assembleDriftHud(scorer);
     });
     return pad;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/SceneNames.h"
 
 namespace engine {
 namespace {
@@ -354,11 +355,30 @@ void Runtime::assemble(const std::function<void()>& build) {
     ++assemblyDepth_;
     try {
         build();
+        if (assemblyDepth_ == 1) runAssemblyEndActions();
     } catch (...) {
+        if (assemblyDepth_ == 1) assemblyEndActions_.clear();
         if (--assemblyDepth_ == 0) finishAssembly();
         throw;
     }
     if (--assemblyDepth_ == 0) finishAssembly();
+}
+
+void Runtime::atAssemblyEnd(std::function<void()> action) {
+    if (!assembling()) {
+        action();
+        return;
+    }
+    assemblyEndActions_.push_back(std::move(action));
+}
+
+void Runtime::runAssemblyEndActions() {
+    // An action may register more; they run in the same pass.
+    while (!assemblyEndActions_.empty()) {
+        std::vector<std::function<void()>> actions = std::move(assemblyEndActions_);
+        assemblyEndActions_.clear();
+        for (const auto& action : actions) action();
+    }
 }
 
 void Runtime::finishAssembly() {
@@ -612,6 +632,7 @@ void Runtime::performSceneLoad(int buildIndex) {
     };
     destroyScene();
     activeScene_ = buildIndex;
+<<<<<<< HEAD
     try {
         assemble(scenes_.assembler(buildIndex));
     } catch (...) {
@@ -620,6 +641,13 @@ void Runtime::performSceneLoad(int buildIndex) {
         throw;
     }
     sceneLoadFailure_.reset();
+=======
+    assemble([&] {
+        scenes_.assembler(buildIndex)();
+        // Checked once the whole scene is built, before anything in it comes to life.
+        atAssemblyEnd([this] { refuseSharedActiveNames(*this); });
+    });
+>>>>>>> panels
 }
 
 std::string Runtime::activeSceneName() const {

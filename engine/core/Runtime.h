@@ -81,6 +81,10 @@ public:
     // returns.
     void assemble(const std::function<void()>& build);
     bool assembling() const { return assemblyDepth_ > 0; }
+    // Runs `action` once the outermost assembly under way has built everything, before any of
+    // its objects comes to life (outside an assembly: at once). Loaders resolve names here that
+    // may be built after them. An action that throws fails the assembly; later ones are dropped.
+    void atAssemblyEnd(std::function<void()> action);
     void destroy(SceneObject& object);
     void destroy(Component& component);
     void keepAcrossLoads(SceneObject& object);
@@ -212,6 +216,7 @@ private:
     void runDelayedCalls();
     void processDestroys();
     void performSceneLoad(int buildIndex);
+    void runAssemblyEndActions();
     void finishAssembly();
     void bringToLife(SceneObject& object);
     void createComponent(Component& component);
@@ -226,6 +231,7 @@ private:
     std::vector<Component*> components_;  // created components, in creation order
     std::vector<Component*> pendingStarts_;
     std::vector<SceneObject*> assemblyQueue_;
+    std::vector<std::function<void()>> assemblyEndActions_;
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     std::vector<DelayedCall> delayedCalls_;
     std::vector<SceneObject*> destroyObjects_;
