@@ -358,7 +358,7 @@ void Runtime::assemble(const std::function<void()>& build) {
         if (assemblyDepth_ == 1) runAssemblyEndActions();
     } catch (...) {
         if (assemblyDepth_ == 1) assemblyEndActions_.clear();
-        if (--assemblyDepth_ == 0) finishAssembly();
+        if (--assemblyDepth_ == 0) abandonAssembly();
         throw;
     }
     if (--assemblyDepth_ == 0) finishAssembly();
@@ -389,6 +389,16 @@ void Runtime::finishAssembly() {
         if (object->activeInHierarchy_) {
             bringToLife(*object);
         }
+    }
+}
+
+void Runtime::abandonAssembly() {
+    // A failed assembly brings nothing to life: the objects it made go without a single
+    // callback (none was created), and objects that were alive before keep what they had.
+    std::vector<SceneObject*> queue = std::move(assemblyQueue_);
+    assemblyQueue_.clear();
+    for (SceneObject* object : queue) {
+        if (object->alive() && !object->created_) destroyTree(*object);
     }
 }
 
@@ -632,22 +642,18 @@ void Runtime::performSceneLoad(int buildIndex) {
     };
     destroyScene();
     activeScene_ = buildIndex;
-<<<<<<< HEAD
     try {
-        assemble(scenes_.assembler(buildIndex));
+        assemble([&] {
+            scenes_.assembler(buildIndex)();
+            // Checked once the whole scene is built, before anything in it comes to life.
+            atAssemblyEnd([this] { refuseSharedActiveNames(*this); });
+        });
     } catch (...) {
         // Half a scene would run as if it were whole: take down what the assembler built.
         destroyScene();
         throw;
     }
     sceneLoadFailure_.reset();
-=======
-    assemble([&] {
-        scenes_.assembler(buildIndex)();
-        // Checked once the whole scene is built, before anything in it comes to life.
-        atAssemblyEnd([this] { refuseSharedActiveNames(*this); });
-    });
->>>>>>> panels
 }
 
 std::string Runtime::activeSceneName() const {

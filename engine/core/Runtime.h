@@ -78,7 +78,7 @@ public:
                              Transform* parent = nullptr);
     SceneObject& instantiate(const Template& t, Transform* parent = nullptr);
     // Runs `build` as one assembly: objects it creates get their creation callbacks after it
-    // returns.
+    // returns. When it throws, nothing it made comes to life: those objects are destroyed.
     void assemble(const std::function<void()>& build);
     bool assembling() const { return assemblyDepth_ > 0; }
     // Runs `action` once the outermost assembly under way has built everything, before any of
@@ -218,6 +218,7 @@ private:
     void performSceneLoad(int buildIndex);
     void runAssemblyEndActions();
     void finishAssembly();
+    void abandonAssembly();
     void bringToLife(SceneObject& object);
     void createComponent(Component& component);
     void enableComponent(Component& component);

@@ -144,9 +144,8 @@ TEST(SceneLoadFailure, DuringAFrameIsLoggedOnceKeptAndLeavesNoHalfScene) {
         *rt.sceneLoadFailure(),
         "scene 1 \"Broken\" failed to load: cars/bad.json: /body/mass: expected a number > 0");
     EXPECT_EQ(errorLines(), std::vector<std::string>{*rt.sceneLoadFailure()});
-    // What the assembler built was brought to life and then taken down again.
-    EXPECT_EQ(scenes.calls,
-              (std::vector<std::string>{"p.create", "p.enable", "p.disable", "p.destroy"}));
+    // What the assembler built never came to life: not one of its callbacks ran.
+    EXPECT_TRUE(scenes.calls.empty()) << scenes.calls.front();
     EXPECT_EQ(rt.find("firstHalf"), nullptr);
     EXPECT_EQ(rt.find("good"), nullptr);
     rt.runFrames(60);
@@ -164,7 +163,7 @@ TEST(SceneLoadFailure, AtOnceThrowsOnAndLeavesNothing) {
     HalfScene scenes(rt);
     EXPECT_THROW(rt.loadSceneNow(scenes.broken), std::runtime_error);
     EXPECT_EQ(rt.find("firstHalf"), nullptr);
-    EXPECT_EQ(scenes.calls.back(), "p.destroy");
+    EXPECT_TRUE(scenes.calls.empty());
 }
 
 TEST(FixedStep, OnlyAStepThatCanRunIsAccepted) {
