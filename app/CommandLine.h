@@ -17,6 +17,8 @@ struct Options {
     std::optional<std::string> screenshot;  // PNG of the frame after the run's frames (window)
     bool vsync = true;                      // off to measure the frame rate
     bool keyboard = false;                  // drive with the keyboard instead of touch controls
+    std::optional<std::string> script;      // a scenario file to run headless
+    std::optional<unsigned long long> seed;  // for the random choices of simulated services
 };
 
 struct ParseResult {

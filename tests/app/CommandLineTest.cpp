@@ -1,32 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "app/CommandLine.h"
+#include "tests/support/GameProcess.h"
 #include "tests/support/TempDirectory.h"
 
 namespace {
 
-struct GameRun {
-    int status;
-    std::string out;
-};
-
-// Runs the built game binary through the shell with stderr merged into the captured output.
-GameRun runGame(const std::string& arguments) {
-    const std::string command = std::string(SIDESLIP_BINARY) + " " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string out;
-    std::array<char, 512> buffer{};
-    while (pipe && fgets(buffer.data(), buffer.size(), pipe)) out += buffer.data();
-    const int raw = pipe ? pclose(pipe) : -1;
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, out};
-}
+using test::GameRun;
+using test::runGame;
 
 TEST(CommandLine, ParsesTheHeadlessOptions) {
     const auto r = app::parseCommandLine(
@@ -60,7 +45,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{{"--fps", "nan"}, "--fps"},
                       BadArgs{{"--data-dir"}, "--data-dir needs"},
                       BadArgs{{"--testdrive", "donut"}, "no drive named \"donut\""},
-                      BadArgs{{"--report", "x.json"}, "--report goes with --testdrive"}));
+                      BadArgs{{"--report", "x.json"}, "--report goes with --testdrive"},
+                      BadArgs{{"--script", "s.json"}, "--script runs headless"},
+                      BadArgs{{"--headless", "--script", "s.json", "--frames", "9"},
+                              "--script runs the scenario's own frames"},
+                      BadArgs{{"--seed", "-4"}, "--seed: \"-4\""}));
 
 TEST(CommandLine, TheBinaryRunsHeadlessFramesAndRefusesUnknownOptions) {
     test::TempDirectory data;
