@@ -156,6 +156,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RunCase{"Passes", R"({"steps": [{"wait": 1}]})", 0,
                 "scenario probe.json: passed: 1 of 1 steps run, 60 frames, 1.00 s of game time"},
+        RunCase{"BadJson", "{\"steps\": [\n{\"wait\": 1},]}", 2,
+                "probe.json:2: expected a value, found ']'"},
+        RunCase{"UnknownStep", R"({"steps": [{"autoplay": {}}]})", 2,
+                "probe.json:1: unknown step \"autoplay\""},
         RunCase{"UnknownWidget", R"({"steps": [{"tap": "Nobody"}]})", 2,
                 "probe.json:1: step 1 (tap): no object named \"Nobody\" in the loaded scenes"},
         RunCase{"DoubledActiveName", R"({"steps": [{"tap": "Twin"}]})", 1,
