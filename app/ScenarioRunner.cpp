@@ -108,8 +108,9 @@ ScenarioResult ScenarioRunner::run(const Scenario& scenario) {
 
 std::string ScenarioRunner::where() const {
     if (!step_) {
-        const int line = scenario_->sceneLine;
-        return scenario_->file + (line > 0 ? ":" + std::to_string(line) : "") + ": the start scene";
+        std::string text = scenario_->file;
+        if (scenario_->sceneLine > 0) text += ':' + std::to_string(scenario_->sceneLine);
+        return text + ": the start scene";
     }
     return scenario_->file + ":" + std::to_string(step_->line) + ": " +
            stepLabel(*step_, stepIndex_, false);

@@ -13,9 +13,16 @@ namespace app {
 namespace {
 
 std::string scenarioFault(const std::string& fileName, const ScenarioError& e) {
-    std::string where = fileName;
-    if (e.line() > 0) where += ":" + std::to_string(e.line());
-    return "sideslip: " + where + ": " + e.what() + "\n";
+    std::string message = "sideslip: ";
+    message += fileName;
+    if (e.line() > 0) {
+        message += ':';
+        message += std::to_string(e.line());
+    }
+    message += ": ";
+    message += e.what();
+    message += "\n";
+    return message;
 }
 
 }  // namespace
