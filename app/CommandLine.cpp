@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "app/HeadlessRun.h"
+#include "app/ScriptRun.h"
 #include "app/TestDrive.h"
 #include "app/WidgetList.h"
 #include "app/WindowRun.h"
@@ -14,7 +15,8 @@
 namespace app {
 namespace {
 
-bool parseLong(const std::string& text, long& out) {
+template <class Integer>
+bool parseInteger(const std::string& text, Integer& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end;
@@ -34,8 +36,8 @@ bool parseDouble(const std::string& text, double& out) {
 
 std::string usageLine() {
     return "usage: sideslip [--help] [--headless] [--frames N] [--fps F] [--data-dir DIR] "
-           "[--testdrive drift [--report FILE]] [--screenshot FILE] [--no-vsync] [--keyboard] "
-           "[--list-widgets SCENE]";
+           "[--testdrive drift [--report FILE]] [--script FILE] [--seed N] [--screenshot FILE] "
+           "[--no-vsync] [--keyboard] [--list-widgets SCENE]";
 }
 
 std::string helpText() {
@@ -51,6 +53,10 @@ std::string helpText() {
            "  --testdrive drift\n"
            "                   run the scripted drift on the drift pad and print its figures\n"
            "  --report FILE    with --testdrive: also write the figures to FILE as JSON\n"
+           "  --script FILE    with --headless: run the scenario in FILE frame by frame\n"
+           "                   (docs/scenarios.md); exit 1 when a step fails, 2 when the\n"
+           "                   file is not a valid scenario\n"
+           "  --seed N         seed of the random choices of simulated services\n"
            "  --screenshot FILE\n"
            "                   in a window: write the frame after the run's frames to FILE (PNG)\n"
            "  --no-vsync       in a window: do not wait for the display between frames\n"
@@ -79,7 +85,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             const std::string* v = value("N");
             long n = 0;
             if (!v) return fail("--frames needs a number of frames");
-            if (!parseLong(*v, n) || n < 0)
+            if (!parseInteger(*v, n) || n < 0)
                 return fail("--frames: \"" + *v + "\" is not a whole number of 0 or more");
             options.frames = n;
         } else if (arg == "--fps") {
@@ -107,6 +113,17 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             const std::string* v = value("FILE");
             if (!v || v->empty()) return fail("--screenshot needs a file");
             options.screenshot = *v;
+        } else if (arg == "--script") {
+            const std::string* v = value("FILE");
+            if (!v || v->empty()) return fail("--script needs a scenario file");
+            options.script = *v;
+        } else if (arg == "--seed") {
+            const std::string* v = value("N");
+            unsigned long long n = 0;
+            if (!v) return fail("--seed needs a number");
+            if (!parseInteger(*v, n))
+                return fail("--seed: \"" + *v + "\" is not a whole number of 0 or more");
+            options.seed = n;
         } else if (arg == "--no-vsync") {
             options.vsync = false;
         } else if (arg == "--keyboard") {
@@ -122,6 +139,9 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     if (options.reportFile && !options.testDrive) return fail("--report goes with --testdrive");
     if (options.listWidgets && (options.testDrive || options.screenshot))
         return fail("--list-widgets runs on its own (not with --testdrive or --screenshot)");
+    if (options.script && !options.headless) return fail("--script runs headless: add --headless");
+    if (options.script && (options.testDrive || options.frames))
+        return fail("--script runs the scenario's own frames (not with --testdrive or --frames)");
     if (options.screenshot && (options.headless || options.testDrive))
         return fail("--screenshot needs a window (not with --headless or --testdrive)");
     return {options, {}};
@@ -148,6 +168,7 @@ int run(int argc, char** argv) {
     }
     if (options.listWidgets) return runListWidgets(options);
     applyControllerChoice(options);
+    if (options.script) return runScript(options);
     if (options.testDrive) return runTestDrive(options);
     if (options.headless) return runHeadless(options);
     return runWindowed(options);

@@ -18,6 +18,8 @@ struct Options {
     bool vsync = true;                      // off to measure the frame rate
     bool keyboard = false;                  // drive with the keyboard instead of touch controls
     std::optional<std::string> listWidgets;  // a scene (index or name) whose widgets to print
+    std::optional<std::string> script;      // a scenario file to run headless
+    std::optional<unsigned long long> seed;  // for the random choices of simulated services
 };
 
 struct ParseResult {

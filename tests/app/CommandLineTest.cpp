@@ -48,7 +48,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{{"--report", "x.json"}, "--report goes with --testdrive"},
                       BadArgs{{"--list-widgets"}, "--list-widgets needs a scene"},
                       BadArgs{{"--list-widgets", "8", "--testdrive", "drift"},
-                              "--list-widgets runs on its own"}));
+                              "--list-widgets runs on its own"},
+                      BadArgs{{"--script", "s.json"}, "--script runs headless"},
+                      BadArgs{{"--headless", "--script", "s.json", "--frames", "9"},
+                              "--script runs the scenario's own frames"},
+                      BadArgs{{"--seed", "-4"}, "--seed: \"-4\""}));
 
 TEST(CommandLine, TheBinaryRunsHeadlessFramesAndRefusesUnknownOptions) {
     test::TempDirectory data;
