@@ -1,0 +1,31 @@
+#include "game/frontend/Music.h"
+
+#include "engine/store/ProgressStore.h"
+#include "game/progress/ProgressKeys.h"
+
+namespace game {
+
+void Music::onStart() {
+    audioStatus();
+}
+
+void Music::audioStatus() {
+    play(engine::ProgressStore::current().getInt(keys::Music, keys::DefaultMusic) == 1);
+}
+
+void Music::AudioController(bool _isOn) {
+    play(!_isOn);
+    engine::ProgressStore::current().setInt(keys::Music, _isOn ? 0 : 1);
+}
+
+void Music::play(bool on) {
+    if (on) {
+        audiosource->play();
+    } else {
+        audiosource->stop();
+    }
+    MusicOn->setActive(on);
+    MusicOff->setActive(!on);
+}
+
+}  // namespace game
