@@ -1,5 +1,6 @@
 #include "game/frontend/CarsSelection.h"
 
+#include "engine/core/Bindings.h"
 #include "engine/store/ProgressStore.h"
 #include "game/frontend/CoinPurchase.h"
 #include "game/frontend/DesignerList.h"
@@ -9,6 +10,20 @@
 namespace game {
 
 engine::Ref<CarsSelection> CarsSelection::instance;
+
+// What content may bind to.
+const engine::BindableOperations<CarsSelection> bindings{
+    {"NextCar", &CarsSelection::NextCar},
+    {"PreviousCar", &CarsSelection::PreviousCar},
+    {"CarSelection", &CarsSelection::CarSelection},
+    {"UnlockCars", &CarsSelection::UnlockCars},
+    {"Save", &CarsSelection::Save},
+    {"changeColor", &CarsSelection::changeColor},
+    {"changeGlassColor", &CarsSelection::changeGlassColor},
+    {"unlock_CarsColor", &CarsSelection::unlock_CarsColor},
+    {"unlock_glassColor", &CarsSelection::unlock_glassColor},
+    {"Colors_unlockButton", &CarsSelection::Colors_unlockButton},
+    {"GalssColor_unlockButton", &CarsSelection::GalssColor_unlockButton}};
 
 void CarsSelection::onStart() {
     instance = this;

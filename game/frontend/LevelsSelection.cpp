@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Bindings.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/store/ProgressStore.h"
@@ -14,6 +15,15 @@
 namespace game {
 
 engine::Ref<LevelsSelection> LevelsSelection::instance;
+
+// What content may bind to.
+const engine::BindableOperations<LevelsSelection> bindings{
+    {"NextLevel", &LevelsSelection::NextLevel},
+    {"PreviousLevel", &LevelsSelection::PreviousLevel},
+    {"lvlSelection", &LevelsSelection::lvlSelection},
+    {"UnlockLevel", &LevelsSelection::UnlockLevel},
+    {"OffAllpanels", &LevelsSelection::OffAllpanels},
+    {"BackKey", &LevelsSelection::BackKey}};
 
 void LevelsSelection::onStart() {
     instance = this;

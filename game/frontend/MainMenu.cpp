@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "engine/core/Bindings.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
@@ -17,6 +18,16 @@ namespace game {
 using Panel = engine::Ref<engine::SceneObject>;
 
 engine::Ref<MainMenu> MainMenu::instance;
+
+// What content may bind to.
+const engine::BindableOperations<MainMenu> bindings{
+    {"buttons", &MainMenu::buttons},
+    {"ChangeTotalScore", &MainMenu::ChangeTotalScore},
+    {"ActivePanel_FreeBox", &MainMenu::ActivePanel_FreeBox},
+    {"FreeCoin_back", &MainMenu::FreeCoin_back},
+    {"QualitySetting", &MainMenu::QualitySetting},
+    {"EditSensitivity", &MainMenu::EditSensitivity},
+    {"PressedSound", &MainMenu::PressedSound}};
 
 namespace {
 

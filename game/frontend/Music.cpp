@@ -1,9 +1,14 @@
 #include "game/frontend/Music.h"
 
+#include "engine/core/Bindings.h"
 #include "engine/store/ProgressStore.h"
 #include "game/progress/ProgressKeys.h"
 
 namespace game {
+
+// What content may bind to.
+const engine::BindableOperations<Music> bindings{{"audioStatus", &Music::audioStatus},
+                                                 {"AudioController", &Music::AudioController}};
 
 void Music::onStart() {
     audioStatus();

@@ -1,6 +1,11 @@
 #include "game/frontend/PlayClip.h"
 
+#include "engine/core/Bindings.h"
+
 namespace game {
+
+// What content may bind to.
+const engine::BindableOperations<PlayClip> bindings{{"PressedSound", &PlayClip::PressedSound}};
 
 void PlayClip::onStart() {
     audio = getComponent<engine::AudioSource>();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/core/Bindings.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 
@@ -18,6 +19,13 @@ bool isPackageIdentifier(const std::string& text) {
 }
 
 }  // namespace
+
+// What content may bind to.
+const engine::BindableOperations<ShareGameLink> bindings{
+    {"Share", &ShareGameLink::Share},
+    {"RateUs", &ShareGameLink::RateUs},
+    {"More", &ShareGameLink::More},
+    {"CustomLink", &ShareGameLink::CustomLink}};
 
 void ShareGameLink::onCreate() {
     subject = storePagePrefix + packageIdentifier;

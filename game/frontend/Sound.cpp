@@ -1,12 +1,17 @@
 #include "game/frontend/Sound.h"
 
 #include "engine/audio/AudioListener.h"
+#include "engine/core/Bindings.h"
 #include "engine/store/ProgressStore.h"
 #include "game/progress/ProgressKeys.h"
 
 namespace game {
 
 engine::Ref<Sound> Sound::instance;
+
+// What content may bind to.
+const engine::BindableOperations<Sound> bindings{{"audioStatus", &Sound::audioStatus},
+                                                 {"AudioController", &Sound::AudioController}};
 
 void Sound::onStart() {
     instance = this;

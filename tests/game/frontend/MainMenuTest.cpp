@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Bindings.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/QualitySettings.h"
@@ -259,6 +260,28 @@ TEST_F(MainMenuTest, TheSliderStoresItsValueAsItMovesAndAFreshStartRestoresIt) {
     EXPECT_NEAR(store->getFloat(keys::Sensitivity), 0.1f + 0.75f * 1.9f, 1e-4f);
     MenuScene& again = restart();
     EXPECT_NEAR(again.menu->sensitivity->value(), 0.1f + 0.75f * 1.9f, 1e-4f);
+}
+
+TEST_F(MainMenuTest, ContentReachesTheOperationsByNameWithTheirArguments) {
+    MenuScene& s = start();
+    auto call = [](engine::Component& component, const char* type, const char* operation,
+                   engine::BindingArg arg) {
+        const engine::Bindings::ComponentType* found = engine::Bindings::find(type);
+        ASSERT_NE(found, nullptr) << type;
+        const engine::Bindings::Operation* op = found->operation(operation);
+        ASSERT_NE(op, nullptr) << operation;
+        op->invoke(component, arg);
+    };
+    call(*s.menu, "MainMenu", "buttons", std::string("Play"));
+    EXPECT_TRUE(s.open("Garage"));
+    call(*s.garage, "CarsSelection", "NextCar", {});
+    EXPECT_EQ(s.garage->shownCar(), 1);
+    call(*s.menu, "MainMenu", "QualitySetting", 2);
+    EXPECT_EQ(store->getInt(keys::QualitySettings), 2);
+    call(*s.levels, "LevelsSelection", "NextLevel", {});
+    EXPECT_EQ(s.levels->shownLevel(), 1);
+    for (const char* type : {"Sound", "Music", "PlayClip", "ShareGameLink"})
+        EXPECT_NE(engine::Bindings::find(type), nullptr) << type;
 }
 
 TEST_F(MainMenuTest, EachClickPlaysOverThoseStillSounding) {
