@@ -72,6 +72,20 @@ const std::vector<ShareRequest>& Application::shareRequests() {
     return state().shareRequests_;
 }
 
+void Application::setClipboardText(std::string text) {
+    Application& s = state();
+    s.clipboard_ = std::move(text);
+    if (s.clipboardWriter_) s.clipboardWriter_(s.clipboard_);
+}
+
+const std::string& Application::clipboardText() {
+    return state().clipboard_;
+}
+
+void Application::setClipboardWriter(ClipboardWriter writer) {
+    state().clipboardWriter_ = std::move(writer);
+}
+
 InternetReachability Application::internetReachability() {
     return state().reachability_;
 }

@@ -1,10 +1,11 @@
 #pragma once
 // The app as the operating system sees it, for the current runtime: quitting, opening an
-// address, sharing, network reachability and the kind of device.
+// address, sharing, the clipboard, network reachability and the kind of device.
 //
 // Headless runs never open anything: addresses and share requests are logged and kept in
-// lists that tests read. A windowed backend installs an opener that starts the system's
-// opener directly, without a shell.
+// lists that tests read, and the clipboard is a string of our own. A windowed backend installs
+// an opener that starts the system's opener directly, without a shell, and may install a
+// clipboard writer.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,7 @@ struct ShareRequest {
 class Application : public RuntimeService {
 public:
     using AddressOpener = std::function<void(const std::string& address)>;
+    using ClipboardWriter = std::function<void(const std::string& text)>;
 
     explicit Application(Runtime& runtime);
 
@@ -41,6 +43,12 @@ public:
     static void share(std::string subject, std::string text);
     static const std::vector<ShareRequest>& shareRequests();
 
+    // Puts `text` on the clipboard; the last text is kept either way.
+    static void setClipboardText(std::string text);
+    static const std::string& clipboardText();
+    // nullptr goes back to keeping the text only.
+    static void setClipboardWriter(ClipboardWriter writer);
+
     static InternetReachability internetReachability();
     static void setInternetReachability(InternetReachability reachability);
 
@@ -55,6 +63,8 @@ private:
     AddressOpener opener_;
     std::vector<std::string> openedAddresses_;
     std::vector<ShareRequest> shareRequests_;
+    ClipboardWriter clipboardWriter_;
+    std::string clipboard_;
     InternetReachability reachability_ = InternetReachability::ViaLocalAreaNetwork;
     bool mobile_ = false;
 };

@@ -1,6 +1,8 @@
 #include "engine/content/ContentPaths.h"
 #include "engine/core/DebugDraw.h"
+#include "game/frontend/Vexa_CameraOrbit.h"
 #include "game/level/GameManager.h"
+#include "game/progress/SelectedLevel.h"
 #include "game/vehicle/settings/Vexa_Settings.h"
 #include "game/vehicle/wheels/Vexa_ChangableWheels.h"
 #include "game/vehicle/wheels/Vexa_GroundMaterials.h"
@@ -16,6 +18,9 @@ void resetSharedState() {
     engine::DebugDraw::setEnabled(false);
     engine::DebugDraw::setSink(nullptr);
     game::GameManager::carWrongWay = false;
+    game::selectedLevel = 0;
+    game::Vexa_CameraOrbit::isDrag = false;
+    game::Vexa_CameraOrbit::isMousePressed = false;
 }
 
 }  // namespace tests

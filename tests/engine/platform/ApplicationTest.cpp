@@ -48,6 +48,17 @@ INSTANTIATE_TEST_SUITE_P(Platform, MalformedAddress,
                                            "https://example.org/a b", "https://x\n;rm -rf ~",
                                            "1http://example.org", ":nothing"));
 
+TEST(Application, TheClipboardKeepsTheLastTextAndHandsItToAnInstalledWriter) {
+    engine::Runtime rt;
+    EXPECT_EQ(Application::clipboardText(), "");
+    Application::setClipboardText("first");
+    std::vector<std::string> written;
+    Application::setClipboardWriter([&](const std::string& text) { written.push_back(text); });
+    Application::setClipboardText("second");
+    EXPECT_EQ(Application::clipboardText(), "second");
+    EXPECT_EQ(written, (std::vector<std::string>{"second"}));
+}
+
 TEST(Application, QuitEndsTheRunThroughTheRuntime) {
     engine::Runtime rt;
     Application::quit();
