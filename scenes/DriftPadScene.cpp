@@ -6,6 +6,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/ui/TextLabel.h"
 #include "game/level/DriftManager.h"
+#include "game/progress/ExitDemo.h"
 #include "game/vehicle/camera/Vexa_CameraRig.h"
 #include "game/vehicle/settings/Vexa_SceneManager.h"
 #include "scenes/MobileControls.h"
@@ -63,6 +64,8 @@ DriftPad assembleDriftPad(std::string_view sceneFile) {
         // The chase camera announces itself to the registry, which points it at the car.
         game::assembleVexaCameraRig(pad.track.spawnPosition + engine::Vector3{0, 3, -8}, pad.track.spawnRotation);
         assembleMobileControls();
+        // The play command opens the pad until the menu exists: the back key quits here too.
+        SceneObject::create("ExitDemo").addComponent<game::ExitDemo>();
     });
     return pad;
 }

@@ -1,4 +1,7 @@
 #include "engine/content/ContentPaths.h"
+#include "game/ads/AdCallBacks.h"
+#include "game/ads/AdsController.h"
+#include "game/ads/AdsManager.h"
 #include "game/vehicle/settings/Vexa_Settings.h"
 #include "game/vehicle/wheels/Vexa_ChangableWheels.h"
 #include "game/vehicle/wheels/Vexa_GroundMaterials.h"
@@ -11,6 +14,9 @@ void resetSharedState() {
     game::Vexa_Settings::resetInstance();
     game::Vexa_GroundMaterials::resetInstance();
     game::Vexa_ChangableWheels::resetInstance();
+    game::AdsController::_instance.reset();
+    game::AdsManager::_instance.reset();
+    game::AdCallBacks::GlobalRefrence.reset();
 }
 
 }  // namespace tests

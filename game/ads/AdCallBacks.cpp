@@ -1,0 +1,57 @@
+#include "game/ads/AdCallBacks.h"
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/store/ProgressStore.h"
+#include "game/ads/AdsController.h"
+
+namespace game {
+
+AdCallBacks* AdCallBacks::Instance() {
+    if (AdCallBacks* live = GlobalRefrence.tryGet()) return live;
+    if (!engine::Runtime::hasCurrent()) return nullptr;
+    GlobalRefrence = engine::Runtime::current().findObjectOfType<AdCallBacks>();
+    return GlobalRefrence.tryGet();
+}
+
+template <class Call>
+void AdCallBacks::forward(const char* label, Call call) {
+    AdsController* controller = AdsController::Instance();
+    if (!controller) {
+        engine::Log::warning(std::string("AdCallBacks.") + label +
+                             ": there is no AdsController in this run; nothing done");
+        return;
+    }
+    call(*controller);
+    // The flag is read after the call, through the controller as it is then.
+    if (AdsController* after = AdsController::Instance(); after && after->ids().ShowDebugs)
+        engine::Log::debug(std::string("<color=green>Calling :- ") + label + "</color>");
+}
+
+void AdCallBacks::ShowBanner() {
+    forward("ShowBanner", [](AdsController& c) { c.ShowBanner(); });
+}
+
+void AdCallBacks::HideBanner() {
+    forward("HideBanner", [](AdsController& c) { c.HideBanner(); });
+}
+
+void AdCallBacks::ShowFullscreenAd() {
+    forward("ShowFullscreenAd", [](AdsController& c) { c.ShowFullscreenAd(); });
+}
+
+void AdCallBacks::ShowVideo() {
+    forward("ShowVideo", [](AdsController& c) { c.ShowVideo(); });
+}
+
+void AdCallBacks::ShowRewardedVideo() {
+    forward("ShowRewardedVideo", [](AdsController& c) { c.ShowRewardedVideo(); });
+}
+
+void AdCallBacks::ResetStatus() {
+    engine::ProgressStore::current().deleteAll();
+}
+
+}  // namespace game

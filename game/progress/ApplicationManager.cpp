@@ -1,0 +1,11 @@
+#include "game/progress/ApplicationManager.h"
+
+#include "engine/platform/Application.h"
+
+namespace game {
+
+void ApplicationManager::Quit() {
+    engine::Application::quit();
+}
+
+}  // namespace game

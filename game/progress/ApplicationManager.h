@@ -1,0 +1,13 @@
+#pragma once
+// A designer-placed control's way to end the app.
+#include "engine/core/Component.h"
+
+namespace game {
+
+class ApplicationManager : public engine::Behaviour {
+public:
+    // Ends the app at once (after the current frame).
+    void Quit();
+};
+
+}  // namespace game
