@@ -19,6 +19,12 @@ bool parseLong(const std::string& text, long& out) {
     return ec == std::errc() && ptr == end;
 }
 
+bool parseUnsigned(const std::string& text, std::uint64_t& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && !text.empty();
+}
+
 bool parseDouble(const std::string& text, double& out) {
     try {
         std::size_t used = 0;
@@ -33,7 +39,8 @@ bool parseDouble(const std::string& text, double& out) {
 
 std::string usageLine() {
     return "usage: sideslip [--help] [--headless] [--frames N] [--fps F] [--data-dir DIR] "
-           "[--testdrive drift [--report FILE]] [--screenshot FILE] [--no-vsync] [--keyboard]";
+           "[--testdrive drift [--report FILE]] [--screenshot FILE] [--no-vsync] [--keyboard] "
+           "[--services FILE] [--seed N]";
 }
 
 std::string helpText() {
@@ -53,7 +60,11 @@ std::string helpText() {
            "                   in a window: write the frame after the run's frames to FILE (PNG)\n"
            "  --no-vsync       in a window: do not wait for the display between frames\n"
            "  --keyboard       drive with the keyboard (arrows or WASD) instead of the\n"
-           "                   on-screen controls\n";
+           "                   on-screen controls\n"
+           "  --services FILE  settings of the simulated ad and analytics services for this run\n"
+           "                   (default: services.json of the content directory)\n"
+           "  --seed N         seed of the simulated services' random choices (N >= 0,\n"
+           "                   default 1)\n";
 }
 
 ParseResult parseCommandLine(const std::vector<std::string>& args) {
@@ -106,6 +117,17 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             options.vsync = false;
         } else if (arg == "--keyboard") {
             options.keyboard = true;
+        } else if (arg == "--services") {
+            const std::string* v = value("FILE");
+            if (!v || v->empty()) return fail("--services needs a settings file");
+            options.servicesFile = *v;
+        } else if (arg == "--seed") {
+            const std::string* v = value("N");
+            std::uint64_t seed = 0;
+            if (!v) return fail("--seed needs a number");
+            if (!parseUnsigned(*v, seed))
+                return fail("--seed: \"" + *v + "\" is not a whole number of 0 or more");
+            options.seed = seed;
         } else {
             return fail("unknown option \"" + arg + "\"");
         }
