@@ -4,57 +4,36 @@
 #include "engine/core/Runtime.h"
 #include "engine/platform/Application.h"
 #include "engine/services/AdOverlay.h"
-#include "engine/services/ServiceQueue.h"
 
 namespace engine {
-namespace {
-
-const std::string who = "mediation service: ";
-
-}  // namespace
 
 SimulatedMediation::SimulatedMediation(Runtime& runtime, ServiceQueue& queue, AdOverlay& overlay,
                                        const MediationSimulation& settings, std::uint64_t seed)
-    : runtime_(&runtime), queue_(&queue), overlay_(&overlay), settings_(settings), random_(seed) {}
+    : ServiceSimulation(runtime, queue, overlay, seed, "mediation service"), settings_(settings) {}
 
 SimulatedMediation::~SimulatedMediation() = default;
-
-void SimulatedMediation::post(double delay, std::string what, std::function<void()> delivery) {
-    queue_->post(runtime_->unscaledTime() + delay, std::move(what), std::move(delivery));
-}
 
 void SimulatedMediation::setSdkKey(const std::string& key) {
     sdkKey_ = key;
 }
 
 void SimulatedMediation::initializeSdk() {
-    if (state_ != Init::None) {
-        Log::debug(who + "initialisation ignored: it is already " +
-                   (state_ == Init::Pending ? "under way" : "done"));
-        return;
-    }
-    state_ = Init::Pending;
-    post(settings_.initializationDelay, "mediation initialised", [this] {
-        state_ = Init::Done;
-        sdkInitialized.raise();
-    });
+    startInitialization(settings_.initializationDelay, [this] { sdkInitialized.raise(); });
 }
 
 void SimulatedMediation::loadInterstitial(const std::string& adUnitId) {
-    loadRequests_.push_back(runtime_->time());
+    loadRequests_.push_back(runtime().time());
     Ad& ad = interstitials_[adUnitId];
-    if (state_ != Init::Done) {
-        Log::debug(who + "load of " + adUnitId + " before initialisation finds no ad");
+    if (!initializationDone()) {
+        Log::debug(line("load of " + adUnitId + " before initialisation finds no ad"));
         post(0, "interstitial load failed", [this, adUnitId] {
             interstitialLoadFailed.raise(adUnitId, settings_.loadFailureCode);
         });
         return;
     }
     if (ad != Ad::None) {
-        Log::debug(who + "load of " + adUnitId + " ignored: an ad is already " +
-                   (ad == Ad::Loading ? "loading"
-                    : ad == Ad::Ready ? "ready"
-                                      : "showing"));
+        const char* state = ad == Ad::Loading ? "loading" : ad == Ad::Ready ? "ready" : "showing";
+        Log::debug(line("load of " + adUnitId + " ignored: an ad is already " + state));
         return;
     }
     ad = Ad::Loading;
@@ -64,7 +43,7 @@ void SimulatedMediation::loadInterstitial(const std::string& adUnitId) {
 void SimulatedMediation::finishLoad(const std::string& adUnitId) {
     Ad& ad = interstitials_[adUnitId];
     if (ad != Ad::Loading) return;
-    const bool filled = random_.chance(settings_.fillRate);
+    const bool filled = random().chance(settings_.fillRate);
     if (filled && Application::internetReachability() != InternetReachability::NotReachable) {
         ad = Ad::Ready;
         interstitialLoaded.raise(adUnitId);
@@ -81,19 +60,19 @@ bool SimulatedMediation::isInterstitialReady(const std::string& adUnitId) const 
 
 void SimulatedMediation::showInterstitial(const std::string& adUnitId) {
     auto failToDisplay = [this, &adUnitId](const std::string& why) {
-        Log::debug(who + "interstitial " + adUnitId + " not shown: " + why);
+        Log::debug(line("interstitial " + adUnitId + " not shown: " + why));
         post(0, "interstitial display failed", [this, adUnitId] {
             interstitialDisplayFailed.raise(adUnitId, settings_.displayFailureCode);
         });
     };
     if (!isInterstitialReady(adUnitId)) return failToDisplay("none is ready");
-    if (overlay_->showing()) return failToDisplay("another ad is on screen");
-    if (random_.chance(settings_.displayFailureRate)) {
+    if (overlay().showing()) return failToDisplay("another ad is on screen");
+    if (random().chance(settings_.displayFailureRate)) {
         interstitials_[adUnitId] = Ad::None;  // a failed display uses the ad up
         return failToDisplay("the display failed");
     }
-    const double endsAt = runtime_->unscaledTime() + settings_.adDuration;
-    overlay_->show("Interstitial ad", endsAt, [this, adUnitId](bool /*closedEarly*/) {
+    const double endsAt = runtime().unscaledTime() + settings_.adDuration;
+    overlay().show("Interstitial ad", endsAt, [this, adUnitId](bool /*closedEarly*/) {
         interstitials_[adUnitId] = Ad::None;
         post(0, "interstitial hidden", [this, adUnitId] { interstitialHidden.raise(adUnitId); });
     });
@@ -103,13 +82,14 @@ void SimulatedMediation::showInterstitial(const std::string& adUnitId) {
 
 void SimulatedMediation::createBanner(const std::string& adUnitId, BannerPosition position) {
     ++bannerCreations_;
-    banners_[adUnitId] = std::make_unique<BannerStrip>(*runtime_, position);
+    banners_[adUnitId] = std::make_unique<BannerStrip>(runtime(), position);
 }
 
 BannerStrip* SimulatedMediation::findBanner(const std::string& adUnitId, const char* operation) {
     const auto it = banners_.find(adUnitId);
     if (it != banners_.end()) return it->second.get();
-    Log::debug(who + operation + " ignored: no banner was created for ad unit " + adUnitId);
+    Log::debug(
+        line(std::string(operation) + " ignored: no banner was created for ad unit " + adUnitId));
     return nullptr;
 }
 

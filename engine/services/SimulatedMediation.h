@@ -14,15 +14,11 @@
 #include "engine/services/BannerStrip.h"
 #include "engine/services/MediationService.h"
 #include "engine/services/ServiceSettings.h"
-#include "engine/services/SimulationRandom.h"
+#include "engine/services/ServiceSimulation.h"
 
 namespace engine {
 
-class AdOverlay;
-class Runtime;
-class ServiceQueue;
-
-class SimulatedMediation : public MediationService {
+class SimulatedMediation : public MediationService, public ServiceSimulation {
 public:
     SimulatedMediation(Runtime& runtime, ServiceQueue& queue, AdOverlay& overlay,
                        const MediationSimulation& settings, std::uint64_t seed);
@@ -40,7 +36,7 @@ public:
 
     // What tests and scenario checks read.
     MediationSimulation& settings() { return settings_; }
-    bool initialized() const { return state_ == Init::Done; }
+    bool initialized() const { return initializationDone(); }
     const std::string& sdkKey() const { return sdkKey_; }
     // Game time (s) of every load request, in order.
     const std::vector<double>& loadRequestTimes() const { return loadRequests_; }
@@ -50,19 +46,12 @@ public:
     const BannerStrip* banner(const std::string& adUnitId) const;
 
 private:
-    enum class Init { None, Pending, Done };
     enum class Ad { None, Loading, Ready, Showing };
 
     void finishLoad(const std::string& adUnitId);
-    void post(double delay, std::string what, std::function<void()> delivery);
     BannerStrip* findBanner(const std::string& adUnitId, const char* operation);
 
-    Runtime* runtime_;
-    ServiceQueue* queue_;
-    AdOverlay* overlay_;
     MediationSimulation settings_;
-    SimulationRandom random_;
-    Init state_ = Init::None;
     std::string sdkKey_;
     std::map<std::string, Ad> interstitials_;
     std::map<std::string, std::unique_ptr<BannerStrip>> banners_;

@@ -4,41 +4,25 @@
 #include "engine/core/Runtime.h"
 #include "engine/platform/Application.h"
 #include "engine/services/AdOverlay.h"
-#include "engine/services/ServiceQueue.h"
 
 namespace engine {
-namespace {
-
-const std::string who = "video ad service: ";
-
-}  // namespace
 
 SimulatedVideoAds::SimulatedVideoAds(Runtime& runtime, ServiceQueue& queue, AdOverlay& overlay,
                                      const VideoSimulation& settings, std::uint64_t seed)
-    : runtime_(&runtime), queue_(&queue), overlay_(&overlay), settings_(settings), random_(seed) {}
-
-void SimulatedVideoAds::post(double delay, std::string what, std::function<void()> delivery) {
-    queue_->post(runtime_->unscaledTime() + delay, std::move(what), std::move(delivery));
-}
+    : ServiceSimulation(runtime, queue, overlay, seed, "video ad service"), settings_(settings) {}
 
 void SimulatedVideoAds::initialize(const std::string& gameId, bool testMode) {
     ++initializeRequests_;
-    if (state_ != Init::None) {
-        Log::debug(who + "initialisation ignored: it is already " +
-                   (state_ == Init::Pending ? "under way" : "done"));
+    if (gameId.empty() && !initializationPending() && !initializationDone()) {
+        Log::warning(line("initialisation refused: the game id is empty"));
         return;
     }
-    if (gameId.empty()) {
-        Log::warning(who + "initialisation refused: the game id is empty");
-        return;
-    }
-    state_ = Init::Pending;
-    gameId_ = gameId;
-    testMode_ = testMode;
-    post(settings_.initializationDelay, "video ads initialised", [this] {
-        state_ = Init::Done;
+    const bool started = startInitialization(settings_.initializationDelay, [this] {
         for (const std::string& p : settings_.placements) load(p);
     });
+    if (!started) return;
+    gameId_ = gameId;
+    testMode_ = testMode;
 }
 
 void SimulatedVideoAds::load(const std::string& placementId) {
@@ -47,7 +31,7 @@ void SimulatedVideoAds::load(const std::string& placementId) {
 }
 
 void SimulatedVideoAds::finishLoad(const std::string& placementId) {
-    const bool filled = random_.chance(settings_.fillRate);
+    const bool filled = random().chance(settings_.fillRate);
     if (filled && Application::internetReachability() != InternetReachability::NotReachable) {
         placements_[placementId] = Placement::Ready;
     } else {
@@ -76,11 +60,11 @@ void SimulatedVideoAds::report(const ResultCallback& onResult, ShowResult result
 void SimulatedVideoAds::show(const std::string& placementId, ResultCallback onResult) {
     ++showRequests_;
     auto fail = [&](const std::string& why) {
-        Log::debug(who + "video " + placementId + " not shown: " + why);
+        Log::debug(line("video " + placementId + " not shown: " + why));
         report(onResult, ShowResult::Failed);
     };
     if (!isReady(placementId)) return fail("it is not ready");
-    if (overlay_->showing()) return fail("another ad is on screen");
+    if (overlay().showing()) return fail("another ad is on screen");
     ++shows_;
     const ShowResult result = settings_.results.empty()
                                   ? ShowResult::Finished
@@ -90,8 +74,8 @@ void SimulatedVideoAds::show(const std::string& placementId, ResultCallback onRe
         return fail("the video failed to play");
     }
     const bool rewarded = placementId != settings_.defaultPlacement;
-    const double endsAt = runtime_->unscaledTime() + settings_.adDuration;
-    overlay_->show(rewarded ? "Rewarded video" : "Video ad", endsAt,
+    const double endsAt = runtime().unscaledTime() + settings_.adDuration;
+    overlay().show(rewarded ? "Rewarded video" : "Video ad", endsAt,
                    [this, placementId, onResult, result](bool closedEarly) {
                        load(placementId);
                        report(onResult, closedEarly ? ShowResult::Skipped : result);

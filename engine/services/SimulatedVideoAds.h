@@ -12,21 +12,17 @@
 #include <string>
 
 #include "engine/services/ServiceSettings.h"
-#include "engine/services/SimulationRandom.h"
+#include "engine/services/ServiceSimulation.h"
 #include "engine/services/VideoAdService.h"
 
 namespace engine {
 
-class AdOverlay;
-class Runtime;
-class ServiceQueue;
-
-class SimulatedVideoAds : public VideoAdService {
+class SimulatedVideoAds : public VideoAdService, public ServiceSimulation {
 public:
     SimulatedVideoAds(Runtime& runtime, ServiceQueue& queue, AdOverlay& overlay,
                       const VideoSimulation& settings, std::uint64_t seed);
 
-    bool isInitialized() const override { return state_ == Init::Done; }
+    bool isInitialized() const override { return initializationDone(); }
     void initialize(const std::string& gameId, bool testMode) override;
     bool isReady() const override;
     bool isReady(const std::string& placementId) const override;
@@ -35,7 +31,6 @@ public:
 
     // What tests read.
     VideoSimulation& settings() { return settings_; }
-    bool initializing() const { return state_ == Init::Pending; }
     const std::string& gameId() const { return gameId_; }
     bool testMode() const { return testMode_; }
     int initializeRequests() const { return initializeRequests_; }
@@ -44,20 +39,13 @@ public:
     int shows() const { return shows_; }
 
 private:
-    enum class Init { None, Pending, Done };
     enum class Placement { Loading, Ready, Showing };
 
     void load(const std::string& placementId);
     void finishLoad(const std::string& placementId);
     void report(const ResultCallback& onResult, ShowResult result);
-    void post(double delay, std::string what, std::function<void()> delivery);
 
-    Runtime* runtime_;
-    ServiceQueue* queue_;
-    AdOverlay* overlay_;
     VideoSimulation settings_;
-    SimulationRandom random_;
-    Init state_ = Init::None;
     std::string gameId_;
     bool testMode_ = false;
     std::map<std::string, Placement> placements_;

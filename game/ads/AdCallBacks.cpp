@@ -6,6 +6,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/store/ProgressStore.h"
 #include "game/ads/AdsController.h"
+#include "game/ads/ForwardCall.h"
 
 namespace game {
 
@@ -18,13 +19,9 @@ AdCallBacks* AdCallBacks::Instance() {
 
 template <class Call>
 void AdCallBacks::forward(const char* label, Call call) {
-    AdsController* controller = AdsController::Instance();
-    if (!controller) {
-        engine::Log::warning(std::string("AdCallBacks.") + label +
-                             ": there is no AdsController in this run; nothing done");
+    if (!forwardCall(AdsController::Instance(), std::string("AdCallBacks.") + label,
+                     "AdsController", call))
         return;
-    }
-    call(*controller);
     // The flag is read after the call, through the controller as it is then.
     if (AdsController* after = AdsController::Instance(); after && after->ids().ShowDebugs)
         engine::Log::debug(std::string("<color=green>Calling :- ") + label + "</color>");

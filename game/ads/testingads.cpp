@@ -2,20 +2,15 @@
 
 #include <string>
 
-#include "engine/core/Log.h"
 #include "game/ads/AdsManager.h"
+#include "game/ads/ForwardCall.h"
 
 namespace game {
 namespace {
 
 template <class Call>
 void withManager(const char* operation, Call call) {
-    if (AdsManager* manager = AdsManager::Instance()) {
-        call(*manager);
-    } else {
-        engine::Log::warning(std::string("testingads.") + operation +
-                             ": there is no AdsManager in this run; nothing done");
-    }
+    forwardCall(AdsManager::Instance(), std::string("testingads.") + operation, "AdsManager", call);
 }
 
 }  // namespace
