@@ -197,8 +197,18 @@ TEST_P(ShowDebugs, DecidesTheCallingAndBootLinesButNeverTheInterstitialLines) {
     facade.ResetStatus();
 
     std::vector<std::string> calling;
-    for (const auto& line : Log::recent()) {
-        if (line.text.find("Calling :-") != std::string::npos) calling.push_back(line.text);
+    std::size_t videoRefused = 0, videoCalling = 0;  // places in the log
+    const auto recent = Log::recent();
+    for (std::size_t i = 0; i < recent.size(); ++i) {
+        const std::string& text = recent[i].text;
+        if (text.find("Calling :-") != std::string::npos) calling.push_back(text);
+        if (text.find("Calling :- ShowVideo<") != std::string::npos) videoCalling = i;
+        // The interstitial is on screen: the video service turns the show down, and says so.
+        if (text.find("video video not shown") != std::string::npos) videoRefused = i;
+    }
+    ASSERT_GT(videoRefused, 0u);
+    if (on) {
+        EXPECT_GT(videoCalling, videoRefused) << "the line comes after the forwarded call";
     }
     const std::vector<std::string> expected = {"<color=green>Calling :- ShowBanner</color>",
                                                "<color=green>Calling :- HideBanner</color>",
