@@ -7,6 +7,7 @@
 
 #include "app/HeadlessRun.h"
 #include "app/TestDrive.h"
+#include "app/WidgetList.h"
 #include "app/WindowRun.h"
 #include "game/vehicle/settings/Vexa_Settings.h"
 
@@ -40,7 +41,7 @@ bool parseDouble(const std::string& text, double& out) {
 std::string usageLine() {
     return "usage: sideslip [--help] [--headless] [--frames N] [--fps F] [--data-dir DIR] "
            "[--testdrive drift [--report FILE]] [--screenshot FILE] [--no-vsync] [--keyboard] "
-           "[--services FILE] [--seed N]";
+           "[--list-widgets SCENE] [--services FILE] [--seed N]";
 }
 
 std::string helpText() {
@@ -61,6 +62,9 @@ std::string helpText() {
            "  --no-vsync       in a window: do not wait for the display between frames\n"
            "  --keyboard       drive with the keyboard (arrows or WASD) instead of the\n"
            "                   on-screen controls\n"
+           "  --list-widgets SCENE\n"
+           "                   assemble the scene (build index or name) without a window and\n"
+           "                   print its widgets: name, type, active, rect, bound calls\n"
            "  --services FILE  settings of the simulated ad and analytics services for this run\n"
            "                   (default: services.json of the content directory)\n"
            "  --seed N         seed of the simulated services' random choices (N >= 0,\n"
@@ -117,6 +121,10 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             options.vsync = false;
         } else if (arg == "--keyboard") {
             options.keyboard = true;
+        } else if (arg == "--list-widgets") {
+            const std::string* v = value("SCENE");
+            if (!v || v->empty()) return fail("--list-widgets needs a scene (build index or name)");
+            options.listWidgets = *v;
         } else if (arg == "--services") {
             const std::string* v = value("FILE");
             if (!v || v->empty()) return fail("--services needs a settings file");
@@ -133,6 +141,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         }
     }
     if (options.reportFile && !options.testDrive) return fail("--report goes with --testdrive");
+    if (options.listWidgets && (options.testDrive || options.screenshot))
+        return fail("--list-widgets runs on its own (not with --testdrive or --screenshot)");
     if (options.screenshot && (options.headless || options.testDrive))
         return fail("--screenshot needs a window (not with --headless or --testdrive)");
     return {options, {}};
@@ -157,6 +167,7 @@ int run(int argc, char** argv) {
         std::cout << helpText();
         return 0;
     }
+    if (options.listWidgets) return runListWidgets(options);
     applyControllerChoice(options);
     if (options.testDrive) return runTestDrive(options);
     if (options.headless) return runHeadless(options);

@@ -27,7 +27,15 @@ int runHeadless(const Options& options) {
     }
     const long frames = options.frames.value_or(defaultHeadlessFrames);
     const double delta = 1.0 / options.fps;
-    for (long i = 0; i < frames && !runtime.quitRequested(); ++i) runtime.frame(delta);
+    for (long i = 0; i < frames && !runtime.quitRequested(); ++i) {
+        runtime.frame(delta);
+        // A scene that failed to load mid-run leaves nothing worth playing.
+        if (runtime.sceneLoadFailure()) {
+            std::cerr << "sideslip: " << *runtime.sceneLoadFailure() << "\n";
+            store->save();
+            return 1;
+        }
+    }
 
     store->save();
     std::printf(

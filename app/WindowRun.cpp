@@ -49,6 +49,12 @@ int runWindowed(const Options& options) {
     } else {
         error = "DISPLAY is not set";
     }
+    if (!window && options.screenshot) {
+        // The fallback drive draws nothing: a screenshot asked for cannot be taken.
+        std::cerr << "sideslip: cannot take the screenshot " << *options.screenshot
+                  << ": no window (" << error << ")\n";
+        return 1;
+    }
     if (!window) {
         std::cerr << "sideslip: no window (" << error << "); running the scripted drift headless\n";
         return runTestDrive(options);
@@ -101,8 +107,13 @@ int runWindowed(const Options& options) {
             ++framesRun;
         };
         while (!quit && !runtime.quitRequested() &&
-               (!options.frames || framesRun < *options.frames))
+               (!options.frames || framesRun < *options.frames)) {
             runFrame();
+            if (runtime.sceneLoadFailure()) {
+                std::cerr << "sideslip: " << *runtime.sceneLoadFailure() << "\n";
+                return 1;
+            }
+        }
         if (options.screenshot) {
             renderer->requestScreenshot(*options.screenshot);
             runFrame();

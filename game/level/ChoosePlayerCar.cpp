@@ -3,11 +3,12 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/MathUtil.h"
 #include "engine/store/ProgressStore.h"
 #include "game/progress/ProgressKeys.h"
+#include "game/vehicle/settings/Vexa_SceneManager.h"
 #include "game/vehicle/wheels/Vexa_ChangableWheels.h"
 #include "game/vehicle/wheels/Vexa_Customization.h"
-#include "game/vehicle/settings/Vexa_SceneManager.h"
 
 namespace game {
 
@@ -19,21 +20,25 @@ void ChoosePlayerCar::onCreate() {
     for (const engine::Ref<engine::SceneObject>& car : Cars) car->setActive(false);
     CurrentCar = engine::ProgressStore::current().getInt(keys::CurrentCar);
 
-    const int count = static_cast<int>(Cars.size());
-    if (count == 0) {
+    const int chosen = chosenIndex();
+    if (chosen < 0) {
         engine::Log::warning(name() + ": no cars to choose from; none is activated");
         return;
     }
     // The index wraps into the list; a negative one (never written by the garage) wraps the
     // same way instead of indexing before the list.
-    int chosen = CurrentCar % count;
-    if (chosen < 0) {
-        chosen += count;
+    const int count = static_cast<int>(Cars.size());
+    if (CurrentCar < 0) {
         engine::Log::warning(name() + ": stored \"" + std::string(keys::CurrentCar) + "\" " +
                              std::to_string(CurrentCar) + " is negative; activating car " +
                              std::to_string(chosen) + " of " + std::to_string(count));
     }
     Cars[static_cast<std::size_t>(chosen)]->setActive(true);
+}
+
+int ChoosePlayerCar::chosenIndex() const {
+    if (Cars.empty()) return -1;
+    return engine::math::wrapIndex(CurrentCar, static_cast<int>(Cars.size()));
 }
 
 void ChoosePlayerCar::WheelChange() {

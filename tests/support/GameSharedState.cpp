@@ -1,7 +1,9 @@
 #include "engine/content/ContentPaths.h"
+#include "engine/core/DebugDraw.h"
 #include "game/ads/AdCallBacks.h"
 #include "game/ads/AdsController.h"
 #include "game/ads/AdsManager.h"
+#include "game/level/GameManager.h"
 #include "game/vehicle/settings/Vexa_Settings.h"
 #include "game/vehicle/wheels/Vexa_ChangableWheels.h"
 #include "game/vehicle/wheels/Vexa_GroundMaterials.h"
@@ -14,6 +16,9 @@ void resetSharedState() {
     game::Vexa_Settings::resetInstance();
     game::Vexa_GroundMaterials::resetInstance();
     game::Vexa_ChangableWheels::resetInstance();
+    engine::DebugDraw::setEnabled(false);
+    engine::DebugDraw::setSink(nullptr);
+    game::GameManager::carWrongWay = false;
     game::AdsController::_instance.reset();
     game::AdsManager::_instance.reset();
     game::AdCallBacks::GlobalRefrence.reset();
