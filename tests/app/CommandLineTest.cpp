@@ -38,19 +38,17 @@ TEST_P(CommandLineErrors, NameWhatIsWrong) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CommandLineErrors,
-    ::testing::Values(BadArgs{{"--bogus"}, "unknown option \"--bogus\""},
-                      BadArgs{{"--frames"}, "--frames needs"},
-                      BadArgs{{"--frames", "-3"}, "\"-3\""},
-                      BadArgs{{"--frames", "12x"}, "\"12x\""}, BadArgs{{"--fps", "0"}, "--fps"},
-                      BadArgs{{"--fps", "nan"}, "--fps"},
-                      BadArgs{{"--data-dir"}, "--data-dir needs"},
-                      BadArgs{{"--testdrive", "donut"}, "no drive named \"donut\""},
-                      BadArgs{{"--report", "x.json"}, "--report goes with --testdrive"},
-                      BadArgs{{"--list-widgets"}, "--list-widgets needs a scene"},
-                      BadArgs{{"--list-widgets", "8", "--testdrive", "drift"},
-                              "--list-widgets runs on its own"},
-                      BadArgs{{"--services"}, "--services needs"},
-                      BadArgs{{"--seed", "-1"}, "\"-1\""}, BadArgs{{"--seed", "7x"}, "\"7x\""}));
+    ::testing::Values(
+        BadArgs{{"--bogus"}, "unknown option \"--bogus\""}, BadArgs{{"--frames"}, "--frames needs"},
+        BadArgs{{"--frames", "-3"}, "\"-3\""}, BadArgs{{"--frames", "12x"}, "\"12x\""},
+        BadArgs{{"--fps", "0"}, "--fps"}, BadArgs{{"--fps", "nan"}, "--fps"},
+        BadArgs{{"--data-dir"}, "--data-dir needs"},
+        BadArgs{{"--testdrive", "donut"}, "no drive named \"donut\""},
+        BadArgs{{"--report", "x.json"}, "--report goes with --testdrive"},
+        BadArgs{{"--list-widgets"}, "--list-widgets needs a scene"},
+        BadArgs{{"--list-widgets", "8", "--testdrive", "drift"}, "--list-widgets runs on its own"},
+        BadArgs{{"--services"}, "--services needs"}, BadArgs{{"--seed", "-1"}, "\"-1\""},
+        BadArgs{{"--seed", "7x"}, "\"7x\""}));
 
 TEST(CommandLine, TheBinaryRunsHeadlessFramesAndRefusesUnknownOptions) {
     test::TempDirectory data;
