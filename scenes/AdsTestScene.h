@@ -4,13 +4,17 @@
 // controller (two managers would answer every mediation event twice).
 //
 //   "AdsManager"          the test manager (content/ads/test_ad_ids.json)
-//   "AdsTestPanel"        the panel (testingads) with "showvideoaddButton",
-//                         "showfullscreenaddButton", "showbanerButton", "hidebanerButton"
+//   "AdsTestPanel"        the panel (content/ui/ads_test.json) with testingads on it and
+//                         "showvideoaddButton", "showfullscreenaddButton", "showbanerButton",
+//                         "hidebanerButton"
 //   "ExitDemo"            the back key quits
-//
-// The panel is built here in code until panels come from content.
+#include <string_view>
+
 namespace scenes {
 
+inline constexpr std::string_view adsTestPanelFile = "ui/ads_test.json";
+
+// A bad identifier or panel file is a ContentError.
 void assembleAdsTestScene();
 
 }  // namespace scenes

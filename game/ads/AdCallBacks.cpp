@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Bindings.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/store/ProgressStore.h"
@@ -9,6 +10,17 @@
 #include "game/ads/ForwardCall.h"
 
 namespace game {
+
+// Scene buttons and panel events call the facade by name.
+const engine::BindableOperations<AdCallBacks> bindings{
+    {"ShowBanner", &AdCallBacks::ShowBanner},
+    {"HideBanner", &AdCallBacks::HideBanner},
+    {"ShowFullscreenAd", &AdCallBacks::ShowFullscreenAd},
+    {"ShowVideo", &AdCallBacks::ShowVideo},
+    {"ShowRewardedVideo", &AdCallBacks::ShowRewardedVideo},
+    {"ResetStatus", &AdCallBacks::ResetStatus}};
+
+AdCallBacks::~AdCallBacks() = default;
 
 AdCallBacks* AdCallBacks::Instance() {
     if (AdCallBacks* live = GlobalRefrence.tryGet()) return live;

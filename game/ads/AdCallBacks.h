@@ -11,6 +11,9 @@ class AdsController;
 
 class AdCallBacks : public engine::Behaviour {
 public:
+    // Out of line, so whatever makes one links this file and the operations it registers.
+    ~AdCallBacks() override;
+
     static inline engine::Ref<AdCallBacks> GlobalRefrence;
 
     // The scene's facade, or the first one in the loaded scenes; nullptr when there is none.

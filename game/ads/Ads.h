@@ -9,6 +9,9 @@ namespace game {
 
 class Ads : public engine::Behaviour {
 public:
+    // Out of line, so whatever makes one links this file and the operations it registers.
+    ~Ads() override;
+
     engine::Ref<engine::SceneObject> Ads_Panel;  // designer-set; no code uses it
     PromotionLinks links;                        // settings
 

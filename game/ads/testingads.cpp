@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Bindings.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/ForwardCall.h"
 
@@ -14,6 +15,14 @@ void withManager(const char* operation, Call call) {
 }
 
 }  // namespace
+
+const engine::BindableOperations<testingads> bindings{
+    {"showvideoadd", &testingads::showvideoadd},
+    {"showfullscreenadd", &testingads::showfullscreenadd},
+    {"showbaner", &testingads::showbaner},
+    {"hidebaner", &testingads::hidebaner}};
+
+testingads::~testingads() = default;
 
 void testingads::showvideoadd() {
     withManager("showvideoadd", [](AdsManager& m) { m.ShowVideoAds(); });

@@ -7,6 +7,9 @@ namespace game {
 
 class testingads : public engine::Behaviour {
 public:
+    // Out of line, so whatever makes one links this file and the operations it registers.
+    ~testingads() override;
+
     void showvideoadd();
     void showfullscreenadd();
     void showbaner();

@@ -6,6 +6,9 @@ namespace game {
 
 class ApplicationManager : public engine::Behaviour {
 public:
+    // Out of line, so whatever makes one links this file and the operations it registers.
+    ~ApplicationManager() override;
+
     // Ends the app at once (after the current frame).
     void Quit();
 };

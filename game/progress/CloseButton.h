@@ -9,6 +9,9 @@ namespace game {
 
 class CloseButton : public engine::Behaviour {
 public:
+    // Out of line, so whatever makes one links this file and the operations it registers.
+    ~CloseButton() override;
+
     static constexpr float revealDelay = 2;  // s of game time
 
     engine::Ref<engine::SceneObject> Ref;  // designer-set: the object to reveal

@@ -1,25 +1,22 @@
 #pragma once
 // A run booted as the game boots: a real progress store in a temporary directory, the
 // simulated services with chosen settings, the build's scene list and the start scene loaded
-// (or another first scene)
-// (the ad controller on its own object, the boot script, the back key). addWatchPanel() adds
-// what a free-coin box would hold: an AdCallBacks facade and a "WatchButton" bound to its
-// ShowRewardedVideo, tapped through the event system like a finger.
+// (the ad controller on its own object, the boot script, the back key), or another first scene.
+// addWatchPanel() adds what a free-coin box would hold: an AdCallBacks facade and a
+// "WatchButton" bound to its ShowRewardedVideo, tapped through the event system like a finger.
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "engine/content/ContentDocument.h"
 #include "engine/core/Runtime.h"
 #include "engine/services/Services.h"
 #include "engine/store/ProgressStore.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/UiRect.h"
 #include "engine/ui/UiTestInput.h"
 #include "game/ads/AdCallBacks.h"
 #include "game/ads/AdsController.h"
 #include "scenes/BuildScenes.h"
+#include "scenes/Panel.h"
 #include "tests/support/TempDirectory.h"
 
 namespace testing_support {
@@ -53,15 +50,18 @@ public:
     }
 
     void addWatchPanel() {
-        engine::SceneObject& canvas = engine::SceneObject::create("FreeCoinCanvas");
-        canvas.addComponent<engine::Canvas>();
-        auto& facade = engine::SceneObject::create("AdCallBacks").addComponent<game::AdCallBacks>();
-        engine::SceneObject& watch = engine::SceneObject::create("WatchButton");
-        watch.transform().setParent(&canvas.transform(), false);
-        watch.addComponent<engine::UiRect>().size = {240, 90};
-        watch.addComponent<engine::Image>();
-        watch.addComponent<engine::Button>().onClick.addCall(
-            [f = engine::Ref<game::AdCallBacks>(facade)] { f->ShowRewardedVideo(); });
+        // As the free-coin box's content will: a panel file binding the button by name.
+        static constexpr const char* box = R"({
+          "canvas": { "name": "FreeCoinCanvas" },
+          "widgets": [{ "name": "WatchButton", "type": "button", "rect": { "size": [240, 90] },
+                        "onClick": [{ "object": "AdCallBacks", "component": "AdCallBacks",
+                                      "call": "ShowRewardedVideo" }] }] })";
+        const scenes::PanelFile file =
+            scenes::PanelFile::read(engine::ContentDocument::parse(box, "free_coin.json").root());
+        rt.assemble([&] {
+            engine::SceneObject::create("AdCallBacks").addComponent<game::AdCallBacks>();
+            scenes::assemblePanel(file);
+        });
     }
 
     // Uses the controller's configuration with ShowDebugs set as asked.
