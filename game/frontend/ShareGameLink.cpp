@@ -6,6 +6,7 @@
 #include "engine/core/Bindings.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "game/ads/AdsController.h"
 
 namespace game {
 namespace {
@@ -53,7 +54,12 @@ void ShareGameLink::RateUs() {
 }
 
 void ShareGameLink::More() {
-    engine::Application::openAddress(moreGamesAddress);
+    const AdsController* ads = AdsController::Instance();
+    if (!ads) {
+        engine::Log::warning("ShareGameLink.More: no ad controller holds the more-games address");
+        return;
+    }
+    engine::Application::openAddress(ads->ids().MoreLink);
 }
 
 void ShareGameLink::CustomLink(const std::string& link) {

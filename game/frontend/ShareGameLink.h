@@ -14,8 +14,6 @@ public:
     // Settings.
     std::string storePagePrefix = "https://sideslip.example/store/app/";
     std::string packageIdentifier = "com.sideslip.game";  // this app's
-    // The more-games page; the scene sets it from the ad configuration's MoreLink.
-    std::string moreGamesAddress = "https://sideslip.example/store/more-games";
     // Shown for noticeSeconds after a desktop share put the link on the clipboard (optional).
     engine::Ref<engine::SceneObject> copiedNotice;
     double noticeSeconds = 2;  // s
@@ -25,7 +23,7 @@ public:
     // Bound to controls.
     void Share();   // the system's share sheet on a phone, the clipboard on a desktop
     void RateUs();  // this app's store page
-    void More();    // the more-games page
+    void More();    // the more-games page: the ad configuration's MoreLink
     // The store page of the app whose package identifier is `link`.
     void CustomLink(const std::string& link);
 

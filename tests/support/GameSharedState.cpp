@@ -1,5 +1,8 @@
 #include "engine/content/ContentPaths.h"
 #include "engine/core/DebugDraw.h"
+#include "game/ads/AdCallBacks.h"
+#include "game/ads/AdsController.h"
+#include "game/ads/AdsManager.h"
 #include "game/frontend/Vexa_CameraOrbit.h"
 #include "game/level/GameManager.h"
 #include "game/progress/SelectedLevel.h"
@@ -21,6 +24,9 @@ void resetSharedState() {
     game::selectedLevel = 0;
     game::Vexa_CameraOrbit::isDrag = false;
     game::Vexa_CameraOrbit::isMousePressed = false;
+    game::AdsController::_instance.reset();
+    game::AdsManager::_instance.reset();
+    game::AdCallBacks::GlobalRefrence.reset();
 }
 
 }  // namespace tests

@@ -10,6 +10,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Application.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/ads/AdsController.h"
 #include "game/frontend/Test.h"
 
 namespace {
@@ -28,7 +29,11 @@ protected:
             links = &o.addComponent<game::ShareGameLink>();
             links->storePagePrefix = "https://store.test/app?id=";
             links->packageIdentifier = "com.test.sideslip";
-            links->moreGamesAddress = "https://store.test/dev/ours";
+            // The more-games address is the ad configuration's.
+            auto ids = std::make_shared<game::Ad_Ids>();
+            ids->MoreLink = "https://store.test/dev/ours";
+            SceneObject::create("AdsController").addComponent<game::AdsController>().IdsContainer =
+                ids;
             notice = &SceneObject::create("Copied");
             notice->setActive(false);
             links->copiedNotice = notice;
@@ -76,6 +81,16 @@ TEST_F(Links, StoreLinksOpenTheirPagesAndAStrangeAppIdentifierOpensNothing) {
                                         "https://store.test/app?id=com.other.game_2"}));
     EXPECT_EQ(Log::count(LogLevel::Warning, "is not a package identifier"), 5u);
     EXPECT_EQ(Log::count(LogLevel::Error), 0u);
+}
+
+TEST_F(Links, MoreWithoutAnAdControllerOpensNothingAndSaysWhy) {
+    build(false);
+    rt.destroy(game::AdsController::Instance()->sceneObject());
+    rt.runFrames(1);
+    game::AdsController::_instance.reset();
+    links->More();
+    EXPECT_TRUE(Application::openedAddresses().empty());
+    EXPECT_EQ(Log::count(LogLevel::Warning, "no ad controller"), 1u);
 }
 
 TEST(Diagnostic, SaysHelloThenListsTheMeshRenderersBelowIt) {
