@@ -6,14 +6,17 @@
 #include <iostream>
 
 #include "app/HeadlessRun.h"
+#include "app/ScriptRun.h"
 #include "app/TestDrive.h"
+#include "app/WidgetList.h"
 #include "app/WindowRun.h"
 #include "game/vehicle/settings/Vexa_Settings.h"
 
 namespace app {
 namespace {
 
-bool parseLong(const std::string& text, long& out) {
+template <class Integer>
+bool parseInteger(const std::string& text, Integer& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end;
@@ -33,7 +36,8 @@ bool parseDouble(const std::string& text, double& out) {
 
 std::string usageLine() {
     return "usage: sideslip [--help] [--headless] [--frames N] [--fps F] [--data-dir DIR] "
-           "[--testdrive drift [--report FILE]] [--screenshot FILE] [--no-vsync] [--keyboard]";
+           "[--testdrive drift [--report FILE]] [--script FILE] [--screenshot FILE] "
+           "[--no-vsync] [--keyboard] [--list-widgets SCENE] [--services FILE] [--seed N]";
 }
 
 std::string helpText() {
@@ -49,11 +53,21 @@ std::string helpText() {
            "  --testdrive drift\n"
            "                   run the scripted drift on the drift pad and print its figures\n"
            "  --report FILE    with --testdrive: also write the figures to FILE as JSON\n"
+           "  --script FILE    with --headless: run the scenario in FILE frame by frame\n"
+           "                   (docs/scenarios.md); exit 1 when a step fails, 2 when the\n"
+           "                   file is not a valid scenario\n"
            "  --screenshot FILE\n"
            "                   in a window: write the frame after the run's frames to FILE (PNG)\n"
            "  --no-vsync       in a window: do not wait for the display between frames\n"
            "  --keyboard       drive with the keyboard (arrows or WASD) instead of the\n"
-           "                   on-screen controls\n";
+           "                   on-screen controls\n"
+           "  --list-widgets SCENE\n"
+           "                   assemble the scene (build index or name) without a window and\n"
+           "                   print its widgets: name, type, active, rect, bound calls\n"
+           "  --services FILE  settings of the simulated ad and analytics services for this run\n"
+           "                   (default: services.json of the content directory)\n"
+           "  --seed N         seed of the simulated services' random choices (N >= 0,\n"
+           "                   default 1)\n";
 }
 
 ParseResult parseCommandLine(const std::vector<std::string>& args) {
@@ -74,7 +88,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             const std::string* v = value("N");
             long n = 0;
             if (!v) return fail("--frames needs a number of frames");
-            if (!parseLong(*v, n) || n < 0)
+            if (!parseInteger(*v, n) || n < 0)
                 return fail("--frames: \"" + *v + "\" is not a whole number of 0 or more");
             options.frames = n;
         } else if (arg == "--fps") {
@@ -102,15 +116,39 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             const std::string* v = value("FILE");
             if (!v || v->empty()) return fail("--screenshot needs a file");
             options.screenshot = *v;
+        } else if (arg == "--script") {
+            const std::string* v = value("FILE");
+            if (!v || v->empty()) return fail("--script needs a scenario file");
+            options.script = *v;
         } else if (arg == "--no-vsync") {
             options.vsync = false;
         } else if (arg == "--keyboard") {
             options.keyboard = true;
+        } else if (arg == "--list-widgets") {
+            const std::string* v = value("SCENE");
+            if (!v || v->empty()) return fail("--list-widgets needs a scene (build index or name)");
+            options.listWidgets = *v;
+        } else if (arg == "--services") {
+            const std::string* v = value("FILE");
+            if (!v || v->empty()) return fail("--services needs a settings file");
+            options.servicesFile = *v;
+        } else if (arg == "--seed") {
+            const std::string* v = value("N");
+            std::uint64_t seed = 0;
+            if (!v) return fail("--seed needs a number");
+            if (!parseInteger(*v, seed))
+                return fail("--seed: \"" + *v + "\" is not a whole number of 0 or more");
+            options.seed = seed;
         } else {
             return fail("unknown option \"" + arg + "\"");
         }
     }
     if (options.reportFile && !options.testDrive) return fail("--report goes with --testdrive");
+    if (options.listWidgets && (options.testDrive || options.screenshot))
+        return fail("--list-widgets runs on its own (not with --testdrive or --screenshot)");
+    if (options.script && !options.headless) return fail("--script runs headless: add --headless");
+    if (options.script && (options.testDrive || options.frames))
+        return fail("--script runs the scenario's own frames (not with --testdrive or --frames)");
     if (options.screenshot && (options.headless || options.testDrive))
         return fail("--screenshot needs a window (not with --headless or --testdrive)");
     return {options, {}};
@@ -135,7 +173,9 @@ int run(int argc, char** argv) {
         std::cout << helpText();
         return 0;
     }
+    if (options.listWidgets) return runListWidgets(options);
     applyControllerChoice(options);
+    if (options.script) return runScript(options);
     if (options.testDrive) return runTestDrive(options);
     if (options.headless) return runHeadless(options);
     return runWindowed(options);

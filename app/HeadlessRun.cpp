@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/ServicesSetup.h"
 #include "app/StoreOpening.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -15,17 +16,26 @@ int runHeadless(const Options& options) {
     if (!store) return 1;
 
     engine::Runtime runtime;
+    if (!installServices(runtime, options, *store)) return 1;
     scenes::registerScenes(runtime);
     try {
-        runtime.loadSceneNow(scenes::playSceneIndex);
+        scenes::loadPlayScene(runtime);
     } catch (const std::exception& e) {
-        std::cerr << "sideslip: the scene \"" << runtime.scenes().name(scenes::playSceneIndex)
+        std::cerr << "sideslip: the scene \"" << runtime.activeSceneName()
                   << "\" failed to load: " << e.what() << "\n";
         return 1;
     }
     const long frames = options.frames.value_or(defaultHeadlessFrames);
     const double delta = 1.0 / options.fps;
-    for (long i = 0; i < frames && !runtime.quitRequested(); ++i) runtime.frame(delta);
+    for (long i = 0; i < frames && !runtime.quitRequested(); ++i) {
+        runtime.frame(delta);
+        // A scene that failed to load mid-run leaves nothing worth playing.
+        if (runtime.sceneLoadFailure()) {
+            std::cerr << "sideslip: " << *runtime.sceneLoadFailure() << "\n";
+            store->save();
+            return 1;
+        }
+    }
 
     store->save();
     std::printf(

@@ -1,6 +1,8 @@
-// Progress store costs on a real file: one committed write, and the twenty reads a garage start
-// makes (eleven car ownership tests, eight swatch values, the balance).
+// Progress store costs on a real file: one committed write, the twenty reads a garage start
+// makes (eleven car ownership tests, eight swatch values, the balance), and opening a store,
+// whose full integrity check is measured beside the quick check it replaced.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -29,6 +31,8 @@ public:
         std::filesystem::remove_all(directory_, ignored);
     }
     engine::ProgressStore& store() { return *store_; }
+    const std::filesystem::path& directory() const { return directory_; }
+    void close() { store_.reset(); }
 
 private:
     std::filesystem::path directory_;
@@ -66,6 +70,48 @@ void TwentyReads(benchmark::State& state) {
     }
 }
 BENCHMARK(TwentyReads)->Unit(benchmark::kMicrosecond);
+
+// A closed store holding `keys` keys; the game's own key table holds about fifty.
+void fill(ScratchStore& scratch, int keys) {
+    for (int i = 0; i < keys; ++i) scratch.store().setInt("Key" + std::to_string(i), i);
+    scratch.store().save();
+    scratch.close();
+}
+
+void OpenStore(benchmark::State& state) {
+    engine::Log::setEcho(false);
+    ScratchStore scratch;
+    fill(scratch, static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        engine::ProgressStore store(scratch.directory());
+        benchmark::DoNotOptimize(store.getInt("Key0"));
+    }
+}
+BENCHMARK(OpenStore)->Arg(50)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The check alone, on the same file.
+void Check(benchmark::State& state, const char* pragma) {
+    engine::Log::setEcho(false);
+    ScratchStore scratch;
+    fill(scratch, static_cast<int>(state.range(0)));
+    const std::string file = (scratch.directory() / "progress.db").string();
+    for (auto _ : state) {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_exec(db, pragma, nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+}
+BENCHMARK_CAPTURE(Check, Full, "PRAGMA integrity_check(1)")
+    ->Arg(50)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Check, Quick, "PRAGMA quick_check")
+    ->Arg(50)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -13,7 +13,9 @@
 #include "engine/physics/WheelCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/vehicle/car/Vexa_CarControllerV3.h"
+#include "game/vehicle/settings/Vexa_Settings.h"
 #include "game/vehicle/sound/Vexa_CarSounds.h"
+#include "game/vehicle/wheels/Vexa_GroundMaterials.h"
 #include "game/vehicle/wheels/Vexa_WheelCollider.h"
 #include "scenes/ProceduralMeshes.h"
 
@@ -27,34 +29,44 @@ using engine::Vector3;
 using game::Vexa_CarControllerV3;
 using Car = Vexa_CarControllerV3;
 
-// Designer values of the controller that a car file may author, by field name.
+// Designer values of the controller that a car file may author, by field name, each with the
+// range a car can drive with (the units are in the car file's comment in CarAssembler.h).
 using FieldPointer = std::variant<float Car::*, bool Car::*, int Car::*>;
 struct Field {
     const char* name;
     FieldPointer pointer;
+    NumberRange range = {};  // numbers only
 };
+
+constexpr NumberRange torque = NumberRange::between(0, 100000);      // N·m
+constexpr NumberRange engineSpeed = NumberRange::between(0, 30000);  // rpm
+constexpr NumberRange steering = NumberRange::between(0, 90);        // degrees
+constexpr NumberRange carSpeed = NumberRange::aboveUpTo(0, 1000);    // km/h
+constexpr NumberRange antiRoll = NumberRange::between(0, 1000000);   // N per unit of travel
+constexpr NumberRange fraction = NumberRange::between(0, 1);
+constexpr NumberRange helperGain = NumberRange::between(0, 10);
 
 const std::vector<Field>& controllerFields() {
     static const std::vector<Field> fields{
-        {"engineTorque", &Car::engineTorque},
-        {"brakeTorque", &Car::brakeTorque},
-        {"biasedWheelTorque", &Car::biasedWheelTorque},
-        {"minEngineRPM", &Car::minEngineRPM},
-        {"maxEngineRPM", &Car::maxEngineRPM},
-        {"engineInertia", &Car::engineInertia},
+        {"engineTorque", &Car::engineTorque, torque},
+        {"brakeTorque", &Car::brakeTorque, torque},
+        {"biasedWheelTorque", &Car::biasedWheelTorque, NumberRange::between(0, 100)},
+        {"minEngineRPM", &Car::minEngineRPM, engineSpeed},
+        {"maxEngineRPM", &Car::maxEngineRPM, NumberRange::aboveUpTo(0, 30000)},
+        {"engineInertia", &Car::engineInertia, NumberRange::aboveUpTo(0, 100)},
         {"useRevLimiter", &Car::useRevLimiter},
         {"useClutchMarginAtFirstGear", &Car::useClutchMarginAtFirstGear},
-        {"steerAngle", &Car::steerAngle},
-        {"highspeedsteerAngle", &Car::highspeedsteerAngle},
-        {"highspeedsteerAngleAtspeed", &Car::highspeedsteerAngleAtspeed},
-        {"antiRollFrontHorizontal", &Car::antiRollFrontHorizontal},
-        {"antiRollRearHorizontal", &Car::antiRollRearHorizontal},
-        {"antiRollVertical", &Car::antiRollVertical},
-        {"maxspeed", &Car::maxspeed},
-        {"totalGears", &Car::totalGears},
-        {"gearShiftingDelay", &Car::gearShiftingDelay},
-        {"gearShiftingThreshold", &Car::gearShiftingThreshold},
-        {"clutchInertia", &Car::clutchInertia},
+        {"steerAngle", &Car::steerAngle, steering},
+        {"highspeedsteerAngle", &Car::highspeedsteerAngle, steering},
+        {"highspeedsteerAngleAtspeed", &Car::highspeedsteerAngleAtspeed, carSpeed},
+        {"antiRollFrontHorizontal", &Car::antiRollFrontHorizontal, antiRoll},
+        {"antiRollRearHorizontal", &Car::antiRollRearHorizontal, antiRoll},
+        {"antiRollVertical", &Car::antiRollVertical, antiRoll},
+        {"maxspeed", &Car::maxspeed, carSpeed},
+        {"totalGears", &Car::totalGears, NumberRange::between(2, 12)},
+        {"gearShiftingDelay", &Car::gearShiftingDelay, NumberRange::between(0, 5)},
+        {"gearShiftingThreshold", &Car::gearShiftingThreshold, NumberRange::aboveUpTo(0, 1)},
+        {"clutchInertia", &Car::clutchInertia, fraction},
         {"semiAutomaticGear", &Car::semiAutomaticGear},
         {"useNOS", &Car::useNOS},
         {"useTurbo", &Car::useTurbo},
@@ -65,15 +77,15 @@ const std::vector<Field>& controllerFields() {
         {"ESP", &Car::ESP},
         {"steeringHelper", &Car::steeringHelper},
         {"tractionHelper", &Car::tractionHelper},
-        {"ABSThreshold", &Car::ABSThreshold},
-        {"TCSStrength", &Car::TCSStrength},
-        {"ESPThreshold", &Car::ESPThreshold},
-        {"ESPStrength", &Car::ESPStrength},
-        {"steerHelperLinearVelStrength", &Car::steerHelperLinearVelStrength},
-        {"steerHelperAngularVelStrength", &Car::steerHelperAngularVelStrength},
-        {"tractionHelperStrength", &Car::tractionHelperStrength},
+        {"ABSThreshold", &Car::ABSThreshold, helperGain},
+        {"TCSStrength", &Car::TCSStrength, helperGain},
+        {"ESPThreshold", &Car::ESPThreshold, helperGain},
+        {"ESPStrength", &Car::ESPStrength, helperGain},
+        {"steerHelperLinearVelStrength", &Car::steerHelperLinearVelStrength, fraction},
+        {"steerHelperAngularVelStrength", &Car::steerHelperAngularVelStrength, fraction},
+        {"tractionHelperStrength", &Car::tractionHelperStrength, helperGain},
         {"applyCounterSteering", &Car::applyCounterSteering},
-        {"counterSteeringFactor", &Car::counterSteeringFactor},
+        {"counterSteeringFactor", &Car::counterSteeringFactor, helperGain},
     };
     return fields;
 }
@@ -104,9 +116,10 @@ Values readController(const ContentNode& node) {
                 if constexpr (std::is_same_v<T, bool>) {
                     values.fields.emplace_back(pointer, node.boolean(key));
                 } else if constexpr (std::is_same_v<T, int>) {
-                    values.fields.emplace_back(pointer, node.integer(key, NumberRange::atLeast(1)));
+                    values.fields.emplace_back(pointer, node.integer(key, field->range));
                 } else {
-                    values.fields.emplace_back(pointer, static_cast<float>(node.number(key)));
+                    values.fields.emplace_back(pointer,
+                                               static_cast<float>(node.number(key, field->range)));
                 }
             },
             field->pointer);
@@ -119,11 +132,14 @@ engine::WheelFrictionCurve readCurve(const ContentNode& node, std::string_view k
     const auto member = node.optionalMember(key);
     if (!member) return fallback;
     const std::vector<ContentNode> v = member->elements(5, 5);
-    engine::WheelFrictionCurve curve{static_cast<float>(v[0].asNumber(NumberRange::above(0))),
-                                     static_cast<float>(v[1].asNumber(NumberRange::atLeast(0))),
-                                     static_cast<float>(v[2].asNumber(NumberRange::atLeast(0))),
-                                     static_cast<float>(v[3].asNumber(NumberRange::atLeast(0))),
-                                     static_cast<float>(v[4].asNumber(NumberRange::atLeast(0)))};
+    const auto slip = [](const ContentNode& n) {
+        return static_cast<float>(n.asNumber(NumberRange::aboveUpTo(0, 100)));
+    };
+    const auto value = [](const ContentNode& n) {
+        return static_cast<float>(n.asNumber(NumberRange::between(0, 100)));
+    };
+    engine::WheelFrictionCurve curve{slip(v[0]), value(v[1]), value(v[2]), value(v[3]),
+                                     value(v[4])};
     if (const std::string problem = curve.problem(); !problem.empty())
         member->fail("a usable friction curve: " + problem);
     return curve;
@@ -149,6 +165,9 @@ struct CarDescription {
     Values controller;
 };
 
+// m: how far from the car's origin a part of the car may sit.
+constexpr NumberRange carOffset = NumberRange::within(20);
+
 CarDescription readCar(const std::filesystem::path& file) {
     const ContentNode root = engine::ContentDocument::load(file).root();
     root.allowOnly({"name", "body", "wheels", "controller"});
@@ -157,19 +176,15 @@ CarDescription readCar(const std::filesystem::path& file) {
 
     const ContentNode body = root.member("body");
     body.allowOnly({"mass", "centerOfMass", "drag", "angularDrag", "colliders"});
-    described.mass = static_cast<float>(body.number("mass", NumberRange::above(0)));
-    described.centerOfMass = body.vector3("centerOfMass", Vector3::zero());
-    described.drag = static_cast<float>(body.number("drag", 0.0, NumberRange::atLeast(0)));
+    described.mass = static_cast<float>(body.number("mass", NumberRange::aboveUpTo(0, 100000)));
+    described.centerOfMass = body.vector3("centerOfMass", Vector3::zero(), carOffset);
+    described.drag = static_cast<float>(body.number("drag", 0.0, NumberRange::between(0, 100)));
     described.angularDrag =
-        static_cast<float>(body.number("angularDrag", 0.05, NumberRange::atLeast(0)));
+        static_cast<float>(body.number("angularDrag", 0.05, NumberRange::between(0, 100)));
     for (const ContentNode& box : body.array("colliders", 1)) {
         box.allowOnly({"size", "center"});
-        described.colliders.push_back(
-            {box.vector3("size"), box.vector3("center", Vector3::zero())});
-        if (described.colliders.back().size.x <= 0 || described.colliders.back().size.y <= 0 ||
-            described.colliders.back().size.z <= 0) {
-            box.member("size").fail("three sizes above 0");
-        }
+        described.colliders.push_back({box.vector3("size", NumberRange::aboveUpTo(0, 50)),
+                                       box.vector3("center", Vector3::zero(), carOffset)});
     }
 
     const ContentNode w = root.member("wheels");
@@ -178,25 +193,28 @@ CarDescription readCar(const std::filesystem::path& file) {
                  "forceAppPointDistance", "forwardFriction", "sidewaysFriction"});
     WheelDescription& ws = described.wheels;
     const engine::WheelCollider defaults;
-    ws.frontAxle = static_cast<float>(w.number("frontAxle"));
-    ws.rearAxle = static_cast<float>(w.number("rearAxle"));
+    const auto optionalNumber = [&](const char* key, double fallback, NumberRange range) {
+        return static_cast<float>(w.number(key, fallback, range));
+    };
+    ws.frontAxle = static_cast<float>(w.number("frontAxle", carOffset));
+    ws.rearAxle = static_cast<float>(w.number("rearAxle", carOffset));
     if (ws.rearAxle >= ws.frontAxle) w.member("rearAxle").fail("an axle behind frontAxle");
-    ws.frontTrack = static_cast<float>(w.number("frontTrack", NumberRange::above(0)));
-    ws.rearTrack = static_cast<float>(w.number("rearTrack", NumberRange::above(0)));
-    ws.radius = static_cast<float>(w.number("radius", defaults.radius(), NumberRange::above(0)));
-    ws.mass = static_cast<float>(w.number("mass", defaults.mass(), NumberRange::above(0)));
-    ws.suspensionDistance = static_cast<float>(
-        w.number("suspensionDistance", defaults.suspensionDistance(), NumberRange::atLeast(0)));
-    ws.spring.spring = static_cast<float>(
-        w.number("spring", defaults.suspensionSpring().spring, NumberRange::atLeast(0)));
-    ws.spring.damper = static_cast<float>(
-        w.number("damper", defaults.suspensionSpring().damper, NumberRange::atLeast(0)));
-    ws.spring.targetPosition = static_cast<float>(w.number(
-        "targetPosition", defaults.suspensionSpring().targetPosition, NumberRange::between(0, 1)));
-    ws.dampingRate = static_cast<float>(
-        w.number("dampingRate", defaults.wheelDampingRate(), NumberRange::above(0)));
-    ws.forceAppPointDistance = static_cast<float>(w.number(
-        "forceAppPointDistance", defaults.forceAppPointDistance(), NumberRange::atLeast(0)));
+    ws.frontTrack = static_cast<float>(w.number("frontTrack", NumberRange::aboveUpTo(0, 10)));
+    ws.rearTrack = static_cast<float>(w.number("rearTrack", NumberRange::aboveUpTo(0, 10)));
+    ws.radius = optionalNumber("radius", defaults.radius(), NumberRange::aboveUpTo(0, 5));
+    ws.mass = optionalNumber("mass", defaults.mass(), NumberRange::aboveUpTo(0, 10000));
+    ws.suspensionDistance = optionalNumber("suspensionDistance", defaults.suspensionDistance(),
+                                           NumberRange::between(0, 5));
+    ws.spring.spring =
+        optionalNumber("spring", defaults.suspensionSpring().spring, NumberRange::between(0, 1e7));
+    ws.spring.damper =
+        optionalNumber("damper", defaults.suspensionSpring().damper, NumberRange::between(0, 1e6));
+    ws.spring.targetPosition = optionalNumber(
+        "targetPosition", defaults.suspensionSpring().targetPosition, NumberRange::between(0, 1));
+    ws.dampingRate =
+        optionalNumber("dampingRate", defaults.wheelDampingRate(), NumberRange::aboveUpTo(0, 1000));
+    ws.forceAppPointDistance = optionalNumber(
+        "forceAppPointDistance", defaults.forceAppPointDistance(), NumberRange::between(0, 5));
     ws.forward = readCurve(w, "forwardFriction", defaults.forwardFriction());
     ws.sideways = readCurve(w, "sidewaysFriction", defaults.sidewaysFriction());
 
@@ -272,7 +290,11 @@ std::vector<std::string> carControllerFields() {
 
 AssembledCar assembleCar(const std::filesystem::path& file, Vector3 position,
                          engine::Quaternion rotation, const std::string& objectName) {
+    // Everything the car cannot drive without is read before anything is built, so a refused
+    // file leaves nothing behind.
     const CarDescription described = readCar(file);
+    game::Vexa_Settings::requireInstance();
+    game::Vexa_GroundMaterials::requireInstance();
     AssembledCar made;
     engine::Runtime::current().assemble([&] {
         SceneObject& root = SceneObject::create(objectName);
@@ -283,8 +305,19 @@ AssembledCar assembleCar(const std::filesystem::path& file, Vector3 position,
         made.body->setMass(described.mass);
         made.body->setDrag(described.drag);
         made.body->setAngularDrag(described.angularDrag);
+        // The root, tagged "Player", holds one collider so that a finish trigger sees one
+        // entry per crossing; further shapes sit on an untagged child and still join the body.
+        SceneObject* shapes = nullptr;
         for (const BoxDescription& box : described.colliders) {
-            auto& collider = root.addComponent<engine::BoxCollider>();
+            SceneObject* holder = &root;
+            if (root.getComponent<engine::BoxCollider>()) {
+                if (!shapes) {
+                    shapes = &SceneObject::create("Shapes");
+                    shapes->transform().setParent(&root.transform(), false);
+                }
+                holder = shapes;
+            }
+            auto& collider = holder->addComponent<engine::BoxCollider>();
             collider.setSize(box.size);
             collider.setCenter(box.center);
         }

@@ -19,6 +19,44 @@
 // Wheel objects sit at the wheel centres at full compression, in the car's own axes (x right,
 // z forward); the axles and tracks give their places. "controller" sets designer values of the
 // car controller by their field names (see carControllerFields()).
+//
+// Every number has a unit and a range; a value outside it refuses the file with its pointer
+// (positions and offsets are in the car's axes, at most 20 m from its origin):
+//   body   mass                  kg            > 0 and <= 100000
+//          centerOfMass          m             each within ±20 (default [0, 0, 0])
+//          drag, angularDrag     1/s           0 to 100 (defaults 0, 0.05)
+//          colliders[].size      m             each > 0 and <= 50; at least one collider
+//          colliders[].center    m             each within ±20
+//   wheels frontAxle, rearAxle   m (z)         within ±20, rearAxle behind frontAxle
+//          frontTrack, rearTrack m (|x|)       > 0 and <= 10
+//          radius                m             > 0 and <= 5
+//          mass                  kg            > 0 and <= 10000
+//          suspensionDistance    m             0 to 5
+//          spring                N/m           0 to 1e7
+//          damper                N·s/m         0 to 1e6
+//          targetPosition        of the travel 0 to 1
+//          dampingRate           N·m·s/rad     > 0 and <= 1000
+//          forceAppPointDistance m             0 to 5
+//          forwardFriction, sidewaysFriction   [extremumSlip (> 0 and <= 100), extremumValue,
+//                                asymptoteSlip, asymptoteValue, stiffness (each 0 to 100)]
+//   controller engineTorque, brakeTorque  N·m 0 to 100000
+//          biasedWheelTorque     %             0 to 100
+//          minEngineRPM          rpm           0 to 30000
+//          maxEngineRPM          rpm           > 0 and <= 30000
+//          engineInertia         ×100 rpm/step > 0 and <= 100
+//          steerAngle, highspeedsteerAngle  degrees  0 to 90
+//          highspeedsteerAngleAtspeed, maxspeed  km/h  > 0 and <= 1000
+//          antiRollFrontHorizontal, antiRollRearHorizontal, antiRollVertical
+//                                N per unit of travel  0 to 1e6
+//          totalGears            gears         whole, 2 to 12
+//          gearShiftingDelay     s             0 to 5
+//          gearShiftingThreshold of the speed range  > 0 and <= 1
+//          clutchInertia         0..1 engaged  0 to 1
+//          steerHelperLinearVelStrength, steerHelperAngularVelStrength   0 to 1
+//          ABSThreshold, ESPThreshold  (slip), TCSStrength, ESPStrength, tractionHelperStrength,
+//          counterSteeringFactor (gains)       0 to 10
+//          the flags (useRevLimiter, ABS, TCS, ESP, ...) true or false; _wheelTypeChoise one
+//          of "FWD", "RWD", "AWD", "BIASED"
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -44,7 +82,9 @@ struct AssembledCar {
 };
 
 // Reads and checks the whole file (a ContentError names the file, the pointer and what was
-// expected), then builds the car inside the running assembly, or in one of its own.
+// expected) and makes sure the vehicle settings and the ground materials are loaded (their
+// ContentError otherwise), then builds the car inside the running assembly, or in one of its
+// own. A refusal builds nothing.
 AssembledCar assembleCar(const std::filesystem::path& file, engine::Vector3 position,
                          engine::Quaternion rotation, const std::string& objectName = "PlayerCar");
 

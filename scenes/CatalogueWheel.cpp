@@ -10,8 +10,8 @@
 namespace scenes {
 
 void fitCatalogueWheel(const AssembledCar& car, int design) {
-    game::Vexa_ChangableWheels* catalogue = game::Vexa_ChangableWheels::Instance();
-    if (!catalogue) return;
+    // A bad catalogue refuses the scene that fits its wheels (its ContentError).
+    game::Vexa_ChangableWheels* catalogue = &game::Vexa_ChangableWheels::requireInstance();
     if (design < 0 || static_cast<std::size_t>(design) >= catalogue->wheels.size()) {
         engine::Log::error("wheel design " + std::to_string(design) +
                            " is not in the wheel catalogue");

@@ -5,7 +5,8 @@
 
 namespace scenes {
 
-// Logs and changes nothing when the catalogue cannot be loaded or has no such design.
+// Throws the catalogue's ContentError when it cannot be loaded; logs and changes nothing when
+// it has no such design.
 void fitCatalogueWheel(const AssembledCar& car, int design = 0);
 
 }  // namespace scenes

@@ -4,24 +4,18 @@
 #include "engine/content/ContentNode.h"
 #include "engine/content/ContentPaths.h"
 #include "engine/core/Runtime.h"
-#include "engine/ui/TextLabel.h"
 #include "game/level/DriftManager.h"
+#include "game/progress/ExitDemo.h"
 #include "game/vehicle/camera/Vexa_CameraRig.h"
 #include "game/vehicle/settings/Vexa_SceneManager.h"
+#include "game/vehicle/settings/Vexa_Settings.h"
+#include "game/vehicle/wheels/Vexa_GroundMaterials.h"
+#include "scenes/DriftHud.h"
 #include "scenes/MobileControls.h"
 
 namespace scenes {
-namespace {
 
 using engine::SceneObject;
-
-engine::TextLabel& label(const char* name, engine::Transform& parent) {
-    SceneObject& o = SceneObject::create(name);
-    o.transform().setParent(&parent, false);
-    return o.addComponent<engine::TextLabel>();
-}
-
-}  // namespace
 
 DriftPad assembleDriftPad(std::string_view sceneFile) {
     const engine::ContentNode root =
@@ -33,10 +27,14 @@ DriftPad assembleDriftPad(std::string_view sceneFile) {
     bool roadDetection = false;
     if (const auto scorer = root.optionalMember("scorer")) {
         scorer->allowOnly({"driftTime", "roadDetection"});
-        driftTime =
-            static_cast<float>(scorer->number("driftTime", 1.0, engine::NumberRange::atLeast(0)));
+        driftTime = static_cast<float>(
+            scorer->number("driftTime", 1.0, engine::NumberRange::between(0, 60)));
         roadDetection = scorer->boolean("roadDetection", false);
     }
+
+    // The car cannot drive without these; a bad one refuses the pad before anything is built.
+    game::Vexa_Settings::requireInstance();
+    game::Vexa_GroundMaterials::requireInstance();
 
     DriftPad pad;
     engine::Runtime::current().assemble([&] {
@@ -48,21 +46,17 @@ DriftPad assembleDriftPad(std::string_view sceneFile) {
         game::DriftManager& scorer = scorerObject.addComponent<game::DriftManager>();
         scorer.driftTime = driftTime;
         scorer.roadDetection = roadDetection;
-        // The drift display group holds the open drift's points and the multiplier.
-        SceneObject& menu = SceneObject::create("DriftScoreMenu");
-        menu.transform().setParent(&scorerObject.transform(), false);
-        menu.setActive(false);
-        scorer.driftScoreMenu = menu;
-        scorer.driftScoreText = label("DriftScoreText", menu.transform());
-        scorer.driftFactorText = label("DriftFactorText", menu.transform());
-        scorer.totalDriftScoreText = label("TotalDriftScoreText", scorerObject.transform());
         pad.scorer = &scorer;
 
         pad.car = assembleCar(carFile, pad.track.spawnPosition + engine::Vector3{0, 0.5f, 0},
                               pad.track.spawnRotation);
         // The chase camera announces itself to the registry, which points it at the car.
-        game::assembleVexaCameraRig(pad.track.spawnPosition + engine::Vector3{0, 3, -8}, pad.track.spawnRotation);
+        game::assembleVexaCameraRig(pad.track.spawnPosition + engine::Vector3{0, 3, -8},
+                                    pad.track.spawnRotation);
         assembleMobileControls();
+        assembleDriftHud(scorer);
+        // The play command opens the pad until the menu exists: the back key quits here too.
+        SceneObject::create("ExitDemo").addComponent<game::ExitDemo>();
     });
     return pad;
 }

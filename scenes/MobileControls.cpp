@@ -1,20 +1,17 @@
 #include "scenes/MobileControls.h"
 
+#include <map>
+#include <optional>
+#include <string>
+
+#include "engine/content/ContentError.h"
 #include "engine/core/Runtime.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/PointerEventDispatcher.h"
-#include "engine/ui/Slider.h"
-#include "engine/ui/TextLabel.h"
-#include "engine/ui/UiRect.h"
 #include "game/vehicle/controls/Vexa_MobileButtons.h"
 #include "game/vehicle/controls/Vexa_UIController.h"
 #include "game/vehicle/controls/Vexa_UIDrag.h"
 #include "game/vehicle/controls/Vexa_UIJoystick.h"
 #include "game/vehicle/controls/Vexa_UISteeringWheelController.h"
-#include "scenes/MobileControlsLayout.h"
+#include "scenes/Panel.h"
 
 namespace scenes {
 namespace {
@@ -22,113 +19,96 @@ namespace {
 using engine::SceneObject;
 using game::Vexa_MobileButtons;
 
-SceneObject& widget(const std::string& name, engine::Transform& parent, engine::Vector2 anchor,
-                    engine::Vector2 pivot, engine::Vector2 position, engine::Vector2 size) {
-    SceneObject& o = SceneObject::create(name);
-    o.transform().setParent(&parent, false);
-    auto& rect = o.addComponent<engine::UiRect>();
-    rect.anchor = anchor;
-    rect.pivot = pivot;
-    rect.anchoredPosition = position;
-    rect.size = size;
-    return o;
+using PedalField = engine::Ref<game::Vexa_UIController> Vexa_MobileButtons::*;
+
+const std::map<std::string, PedalField>& pedalFields() {
+    static const std::map<std::string, PedalField> fields{
+        {"gasButton", &Vexa_MobileButtons::gasButton},
+        {"gradualGasButton", &Vexa_MobileButtons::gradualGasButton},
+        {"brakeButton", &Vexa_MobileButtons::brakeButton},
+        {"leftButton", &Vexa_MobileButtons::leftButton},
+        {"rightButton", &Vexa_MobileButtons::rightButton},
+        {"handbrakeButton", &Vexa_MobileButtons::handbrakeButton},
+        {"NOSButton", &Vexa_MobileButtons::NOSButton},
+        {"NOSButtonSteeringWheel", &Vexa_MobileButtons::NOSButtonSteeringWheel}};
+    return fields;
 }
 
-SceneObject& widget(const ControlLayout& c, engine::Transform& parent) {
-    SceneObject& o = widget(c.name, parent, c.anchor, c.pivot, c.position, c.size);
-    auto& image = o.addComponent<engine::Image>();
-    image.color = c.color;
-    image.sprite = c.sprite;
-    if (!c.label.empty()) {
-        SceneObject& label =
-            widget(c.name + "Label", o.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {}, c.size);
-        label.addComponent<engine::TextLabel>().text = c.label;
-    }
-    return o;
+// The widget type a role needs; nothing for the gear button, which may be any widget.
+std::optional<WidgetType> typeFor(const std::string& role) {
+    if (pedalFields().count(role)) return WidgetType::Pedal;
+    if (role == "steeringWheel") return WidgetType::SteeringWheel;
+    if (role == "joystick") return WidgetType::Joystick;
+    if (role == "drag") return WidgetType::DragArea;
+    return std::nullopt;
 }
 
-game::Vexa_UIController& pedal(const ControlLayout& c, SceneObject& o) {
-    if (c.slider) {
-        o.addComponent<engine::Slider>();
-    } else {
-        o.addComponent<engine::Button>();
-    }
-    return o.addComponent<game::Vexa_UIController>();
+bool isRole(const std::string& role) {
+    return typeFor(role) || role == "gearButton";
 }
 
-engine::Ref<game::Vexa_UIController>* pedalField(Vexa_MobileButtons& panel, ControlRole role) {
-    switch (role) {
-        case ControlRole::GasButton:
-            return &panel.gasButton;
-        case ControlRole::GradualGasButton:
-            return &panel.gradualGasButton;
-        case ControlRole::BrakeButton:
-            return &panel.brakeButton;
-        case ControlRole::LeftButton:
-            return &panel.leftButton;
-        case ControlRole::RightButton:
-            return &panel.rightButton;
-        case ControlRole::HandbrakeButton:
-            return &panel.handbrakeButton;
-        case ControlRole::NOSButton:
-            return &panel.NOSButton;
-        case ControlRole::NOSButtonSteeringWheel:
-            return &panel.NOSButtonSteeringWheel;
-        default:
-            return nullptr;
-    }
-}
-
-void build(const ControlLayout& c, Vexa_MobileButtons& panel) {
-    SceneObject& o = widget(c, panel.transform());
-    if (auto* field = pedalField(panel, c.role)) {
-        *field = pedal(c, o);
-    } else if (c.role == ControlRole::SteeringWheel) {
-        o.addComponent<engine::CanvasGroup>();
-        o.addComponent<engine::PointerEventDispatcher>();
-        auto& wheel = o.addComponent<game::Vexa_UISteeringWheelController>();
-        wheel.steeringWheelMaximumsteerAngle = c.maximumAngle;
-        wheel.steeringWheelResetPosSpeed = c.resetSpeed;
-        wheel.steeringWheelCenterDeadZoneRadius = c.deadZoneRadius;
-        panel.steeringWheel = wheel;
-    } else if (c.role == ControlRole::Joystick) {
-        auto& stick = o.addComponent<game::Vexa_UIJoystick>();
-        stick.backgroundSprite = o.getComponent<engine::UiRect>();
-        SceneObject& handle =
-            widget(c.name + "Handle", o.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {}, c.handleSize);
-        auto& image = handle.addComponent<engine::Image>();
-        image.color = c.handleColor;
-        image.sprite = c.handleSprite;
-        image.raycastTarget = false;  // the whole background takes the finger
-        stick.handleSprite = handle.getComponent<engine::UiRect>();
-        panel.joystick = stick;
-    } else if (c.role == ControlRole::Drag) {
-        panel.drag = o.addComponent<game::Vexa_UIDrag>();
-    } else if (c.role == ControlRole::GearButton) {
-        o.addComponent<engine::Button>();
+void wire(Vexa_MobileButtons& panel, const std::string& role, SceneObject& o) {
+    if (const auto pedal = pedalFields().find(role); pedal != pedalFields().end()) {
+        panel.*(pedal->second) = o.getComponent<game::Vexa_UIController>();
+    } else if (role == "steeringWheel") {
+        panel.steeringWheel = o.getComponent<game::Vexa_UISteeringWheelController>();
+    } else if (role == "joystick") {
+        panel.joystick = o.getComponent<game::Vexa_UIJoystick>();
+    } else if (role == "drag") {
+        panel.drag = o.getComponent<game::Vexa_UIDrag>();
+    } else if (role == "gearButton") {
         panel.gearButton = o;
-    } else if (c.role == ControlRole::CameraButton) {
-        const engine::Ref<Vexa_MobileButtons> target(panel);
-        o.addComponent<engine::Button>().onClick.addCall([target] { target->ChangeCamera(); });
     }
-    if (!c.active) o.setActive(false);
 }
 
 }  // namespace
 
-MobileControls assembleMobileControls(std::string_view layoutFile) {
-    return assembleMobileControls(MobileControlsLayout::load(layoutFile));
+void checkControlRoles(const PanelFile& file) {
+    std::map<std::string, const WidgetSpec*> seen;
+    for (const WidgetSpec* w : file.all()) {
+        if (w->role.empty()) continue;
+        const std::string where = w->pointer + "/role";
+        if (!isRole(w->role)) {
+            throw engine::ContentError(file.file, where,
+                                       "a role of the controls panel (gasButton, "
+                                       "gradualGasButton, brakeButton, leftButton, rightButton, "
+                                       "handbrakeButton, NOSButton, NOSButtonSteeringWheel, "
+                                       "steeringWheel, joystick, drag, gearButton), found \"" +
+                                           w->role + "\"");
+        }
+        if (const auto type = typeFor(w->role); type && *type != w->type) {
+            throw engine::ContentError(file.file, where,
+                                       "the role of a " + std::string(widgetTypeName(*type)) +
+                                           " widget, found \"" + w->role + "\" on a " +
+                                           widgetTypeName(w->type));
+        }
+        if (!seen.emplace(w->role, w).second) {
+            throw engine::ContentError(file.file, where,
+                                       "a role no other widget has, found \"" + w->role +
+                                           "\" again (also on " + seen[w->role]->name + ")");
+        }
+    }
+    for (const char* required : {"brakeButton", "leftButton", "rightButton"}) {
+        if (!seen.count(required)) {
+            throw engine::ContentError(
+                file.file, "/widgets",
+                std::string("a widget with role \"") + required + "\", found none");
+        }
+    }
 }
 
-MobileControls assembleMobileControls(const MobileControlsLayout& layout) {
+MobileControls assembleMobileControls(std::string_view panelFile) {
+    const PanelFile file = PanelFile::load(panelFile);
+    checkControlRoles(file);
     MobileControls built;
     engine::Runtime::current().assemble([&] {
-        SceneObject& root = SceneObject::create(layout.canvasName);
-        built.canvas = &root.addComponent<engine::Canvas>();
-        built.canvas->sortOrder = layout.sortOrder;
-        built.fade = &root.addComponent<engine::CanvasGroup>();
-        built.panel = &root.addComponent<Vexa_MobileButtons>();
-        for (const ControlLayout& c : layout.controls) build(c, *built.panel);
+        const Panel panel = assemblePanel(file);
+        built.canvas = panel.canvas;
+        built.fade = panel.fade;
+        built.panel = &panel.root->addComponent<Vexa_MobileButtons>();
+        for (const BuiltWidget& w : panel.widgets) {
+            if (!w.spec->role.empty()) wire(*built.panel, w.spec->role, *w.object);
+        }
     });
     return built;
 }

@@ -189,14 +189,17 @@ ScriptedDriftReport runScriptedDrift(const ScriptedDriftPlan& plan, double fps) 
 }
 
 std::string ScriptedDriftReport::toJson() const {
+    // JSON has no infinity or NaN: a figure that is not finite (a car flung off by bad content)
+    // is written as null, so the report still parses.
+    auto number = [](double value, const char* format) -> std::string {
+        if (!std::isfinite(value)) return "null";
+        char text[64];
+        std::snprintf(text, sizeof text, format, value);
+        return text;
+    };
     std::string out = "{\n";
-    char line[256];
     auto add = [&](const char* key, double value, const char* format = "%.3f") {
-        std::snprintf(line, sizeof line, "  \"%s\": ", key);
-        out += line;
-        std::snprintf(line, sizeof line, format, value);
-        out += line;
-        out += ",\n";
+        out += std::string("  \"") + key + "\": " + number(value, format) + ",\n";
     };
     out +=
         std::string("  \"reachedEntrySpeed\": ") + (reachedEntrySpeed ? "true" : "false") + ",\n";
@@ -221,16 +224,14 @@ std::string ScriptedDriftReport::toJson() const {
         sum += s.speed;
     }
     out += "  \"speedTrace\": {\n";
-    std::snprintf(line, sizeof line,
-                  "    \"samples\": %zu, \"intervalSeconds\": 0.5, \"minKmh\": %.2f, \"maxKmh\": "
-                  "%.2f, \"meanKmh\": %.2f,\n",
-                  trace.size(), minSpeed, topSpeed, trace.empty() ? 0.0 : sum / trace.size());
-    out += line;
+    out += "    \"samples\": " + std::to_string(trace.size()) +
+           ", \"intervalSeconds\": 0.5, \"minKmh\": " + number(minSpeed, "%.2f") +
+           ", \"maxKmh\": " + number(topSpeed, "%.2f") +
+           ", \"meanKmh\": " + number(trace.empty() ? 0.0 : sum / trace.size(), "%.2f") + ",\n";
     out += "    \"points\": [";
     for (std::size_t i = 0; i < trace.size(); ++i) {
-        std::snprintf(line, sizeof line, "%s[%.1f, %.2f, %.2f]", i ? ", " : "", trace[i].time,
-                      trace[i].speed, trace[i].bodySlip);
-        out += line;
+        out += std::string(i ? ", " : "") + "[" + number(trace[i].time, "%.1f") + ", " +
+               number(trace[i].speed, "%.2f") + ", " + number(trace[i].bodySlip, "%.2f") + "]";
     }
     out += "]\n  }\n}\n";
     return out;

@@ -52,6 +52,7 @@ struct ScriptedDriftReport {
     double runSeconds = 0;
     std::vector<SpeedSample> trace;  // every 0.5 s
 
+    // Figures that are not finite are written as null (JSON has no infinity).
     std::string toJson() const;
 };
 

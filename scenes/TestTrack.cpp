@@ -41,14 +41,13 @@ struct Description {
     Quaternion spawnRotation;
 };
 
-const NumberRange positiveSize = NumberRange::above(0);
+const NumberRange positiveSize = NumberRange::aboveUpTo(0, 10000);  // m
+const NumberRange worldPosition = NumberRange::within(10000);       // m
 const NumberRange angle = NumberRange::between(-360, 360);
 const NumberRange layer = NumberRange::between(0, 31);
 
 Vector3 positiveVector(const ContentNode& node, std::string_view key) {
-    const Vector3 v = node.vector3(key);
-    if (!(v.x > 0 && v.y > 0 && v.z > 0)) node.member(key).fail("an array of 3 sizes > 0");
-    return v;
+    return node.vector3(key, positiveSize);
 }
 
 std::map<std::string, PhysicsMaterialRef, std::less<>> readMaterials(const ContentNode& root) {
@@ -60,7 +59,8 @@ std::map<std::string, PhysicsMaterialRef, std::less<>> readMaterials(const Conte
         m.allowOnly({"friction", "bounciness"});
         auto material = std::make_shared<engine::PhysicsMaterial>();
         material->name = name;
-        material->friction = static_cast<float>(m.number("friction", 0.6, NumberRange::atLeast(0)));
+        material->friction =
+            static_cast<float>(m.number("friction", 0.6, NumberRange::between(0, 10)));
         material->bounciness =
             static_cast<float>(m.number("bounciness", 0.0, NumberRange::between(0, 1)));
         materials.emplace(name, std::move(material));
@@ -101,8 +101,8 @@ Description read(const std::filesystem::path& file) {
     if (const auto road = root.optionalMember("road")) {
         road->allowOnly({"points", "width", "closed"});
         for (const ContentNode& point : road->array("points", 2))
-            d.roadPoints.push_back(point.asVector3());
-        d.roadWidth = static_cast<float>(road->number("width", NumberRange::above(0)));
+            d.roadPoints.push_back(point.asVector3(worldPosition));
+        d.roadWidth = static_cast<float>(road->number("width", NumberRange::aboveUpTo(0, 1000)));
         d.roadClosed = road->boolean("closed", true);
     }
     d.barrierMaterial = findMaterial(root, "barrierMaterial", materials);
@@ -111,13 +111,13 @@ Description read(const std::filesystem::path& file) {
         for (const ContentNode& b : root.array("barriers")) {
             b.allowOnly({"position", "size", "yawDegrees"});
             d.barriers.push_back(
-                {b.vector3("position"), positiveVector(b, "size"),
+                {b.vector3("position", worldPosition), positiveVector(b, "size"),
                  Quaternion::euler(0, static_cast<float>(b.number("yawDegrees", 0.0, angle)), 0)});
         }
     }
     if (const auto spawn = root.optionalMember("spawn")) {
         spawn->allowOnly({"position", "yawDegrees"});
-        d.spawnPosition = spawn->vector3("position", Vector3::zero());
+        d.spawnPosition = spawn->vector3("position", Vector3::zero(), worldPosition);
         d.spawnRotation =
             Quaternion::euler(0, static_cast<float>(spawn->number("yawDegrees", 0.0, angle)), 0);
     }

@@ -8,8 +8,30 @@
 #include <sstream>
 
 #include "engine/content/ContentError.h"
+#include "engine/content/ContentScan.h"
 
 namespace engine {
+namespace {
+
+struct TextPlace {
+    std::size_t line = 1, column = 1;
+};
+
+TextPlace placeOf(std::string_view text, std::size_t offset) {
+    TextPlace place;
+    offset = std::min(offset, text.size());
+    for (std::size_t i = 0; i < offset; ++i) {
+        if (text[i] == '\n') {
+            ++place.line;
+            place.column = 1;
+        } else {
+            ++place.column;
+        }
+    }
+    return place;
+}
+
+}  // namespace
 
 ContentDocument ContentDocument::load(const std::filesystem::path& file) {
     const std::string name = file.string();
@@ -25,27 +47,23 @@ ContentDocument ContentDocument::load(const std::filesystem::path& file) {
 }
 
 ContentDocument ContentDocument::parse(std::string_view text, std::string source) {
+    // The scan refuses what the tree must never hold (nesting past the limit) and places every
+    // parse error; only a text it passes is built into a tree.
+    if (auto problem = scanContent(text)) {
+        if (!problem->offset)
+            throw ContentError(std::move(source), problem->pointer, problem->expected);
+        const TextPlace place = placeOf(text, *problem->offset);
+        throw ContentError::located(std::move(source), place.line, place.column, problem->pointer,
+                                    problem->expected);
+    }
     try {
         auto json = std::make_shared<const nlohmann::json>(
             nlohmann::json::parse(text, nullptr, true, true));
         return ContentDocument(std::move(json),
                                std::make_shared<const std::string>(std::move(source)));
-    } catch (const nlohmann::json::parse_error& e) {
-        // The byte offset points just past the offending character.
-        const std::size_t offset = std::min<std::size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
-        std::size_t line = 1, column = 1;
-        for (std::size_t i = 0; i < offset; ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
-        std::string detail = e.what();
-        if (auto colon = detail.rfind(": "); colon != std::string::npos)
-            detail = detail.substr(colon + 2);
-        throw ContentError::syntax(std::move(source), line, column, detail);
+    } catch (const nlohmann::json::exception& e) {
+        // The scan read the same text; this is only a safety net.
+        throw ContentError(std::move(source), "", std::string("valid JSON (") + e.what() + ")");
     }
 }
 

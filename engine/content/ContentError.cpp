@@ -25,11 +25,13 @@ ContentError ContentError::unreadable(std::string file, const std::string& reaso
     return ContentError(std::move(file), "", "a readable file", std::move(message));
 }
 
-ContentError ContentError::syntax(std::string file, std::size_t line, std::size_t column,
-                                  const std::string& detail) {
-    std::string message = file + ": line " + std::to_string(line) + ", column " +
-                          std::to_string(column) + ": expected valid JSON (" + detail + ")";
-    return ContentError(std::move(file), "", "valid JSON", std::move(message));
+ContentError ContentError::located(std::string file, std::size_t line, std::size_t column,
+                                   std::string pointer, std::string expected) {
+    std::string message =
+        describe(file + ": line " + std::to_string(line) + ", column " + std::to_string(column),
+                 pointer, expected);
+    return ContentError(std::move(file), std::move(pointer), std::move(expected),
+                        std::move(message));
 }
 
 }  // namespace engine

@@ -13,9 +13,10 @@ public:
 
     // The file cannot be opened or read.
     static ContentError unreadable(std::string file, const std::string& reason);
-    // The text is not JSON; line and column count from 1.
-    static ContentError syntax(std::string file, std::size_t line, std::size_t column,
-                               const std::string& detail);
+    // Refused while the text was read, at a place in it; line and column count from 1:
+    //   cars/x.json: line 3, column 12: /body/mass: expected a finite number (…)
+    static ContentError located(std::string file, std::size_t line, std::size_t column,
+                                std::string pointer, std::string expected);
 
     const std::string& file() const { return file_; }
     const std::string& pointer() const { return pointer_; }  // "" for the whole document

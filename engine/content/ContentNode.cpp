@@ -4,28 +4,14 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/ContentError.h"
+#include "engine/content/JsonPointer.h"
 
 namespace engine {
 namespace {
 
-constexpr const char* vectorExpected = "an array of 3 numbers";
+const std::string vectorExpected = "an array of 3 numbers";
 constexpr const char* colorExpected =
     "a colour: \"#rrggbb\", \"#rrggbbaa\" or an array of 3 or 4 numbers from 0 to 1";
-
-// RFC 6901: "~" and "/" in a key are escaped.
-std::string escapeKey(std::string_view key) {
-    std::string out;
-    for (char c : key) {
-        if (c == '~') {
-            out += "~0";
-        } else if (c == '/') {
-            out += "~1";
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
 
 std::string shortText(const nlohmann::json& value) {
     std::string text = value.dump();
@@ -62,7 +48,7 @@ void ContentNode::fail(std::string_view expected) const {
 }
 
 void ContentNode::failMissing(std::string_view key, std::string_view expected) const {
-    throw ContentError(*file_, pointer_ + "/" + escapeKey(key),
+    throw ContentError(*file_, pointer_ + "/" + pointerToken(key),
                        std::string(expected) + ", found nothing");
 }
 
@@ -83,13 +69,13 @@ bool ContentNode::has(std::string_view key) const {
 ContentNode ContentNode::member(std::string_view key) const {
     const nlohmann::json* v = find(key);
     if (!v) failMissing(key, "a value");
-    return ContentNode(*this, *v, pointer_ + "/" + escapeKey(key));
+    return ContentNode(*this, *v, pointer_ + "/" + pointerToken(key));
 }
 
 std::optional<ContentNode> ContentNode::optionalMember(std::string_view key) const {
     const nlohmann::json* v = find(key);
     if (!v) return std::nullopt;
-    return ContentNode(*this, *v, pointer_ + "/" + escapeKey(key));
+    return ContentNode(*this, *v, pointer_ + "/" + pointerToken(key));
 }
 
 std::vector<std::string> ContentNode::memberNames() const {
@@ -107,7 +93,7 @@ void ContentNode::allowOnly(std::initializer_list<std::string_view> keys) const 
         if (known) continue;
         std::string list;
         for (std::string_view k : keys) list += (list.empty() ? "" : ", ") + std::string(k);
-        ContentNode(*this, it.value(), pointer_ + "/" + escapeKey(it.key()))
+        ContentNode(*this, it.value(), pointer_ + "/" + pointerToken(it.key()))
             .fail("no such member (known: " + list + ")");
     }
 }
@@ -163,13 +149,14 @@ bool ContentNode::asBoolean() const {
     return value_->get<bool>();
 }
 
-Vector3 ContentNode::asVector3() const {
-    if (!value_->is_array() || value_->size() != 3) fail(vectorExpected);
+Vector3 ContentNode::asVector3(NumberRange range) const {
+    const std::string expected = vectorExpected + range.describe();
+    if (!value_->is_array() || value_->size() != 3) fail(expected);
     float v[3];
     for (std::size_t i = 0; i < 3; ++i) {
         const nlohmann::json& e = (*value_)[i];
-        if (!e.is_number() || !std::isfinite(e.get<double>())) fail(vectorExpected);
-        v[i] = e.get<float>();
+        if (!e.is_number() || !range.contains(e.get<double>())) fail(expected);
+        v[i] = static_cast<float>(e.get<double>());
     }
     return {v[0], v[1], v[2]};
 }
@@ -235,13 +222,13 @@ bool ContentNode::boolean(std::string_view key, bool fallback) const {
     return has(key) ? member(key).asBoolean() : fallback;
 }
 
-Vector3 ContentNode::vector3(std::string_view key) const {
-    if (!has(key)) failMissing(key, vectorExpected);
-    return member(key).asVector3();
+Vector3 ContentNode::vector3(std::string_view key, NumberRange range) const {
+    if (!has(key)) failMissing(key, vectorExpected + range.describe());
+    return member(key).asVector3(range);
 }
 
-Vector3 ContentNode::vector3(std::string_view key, Vector3 fallback) const {
-    return has(key) ? member(key).asVector3() : fallback;
+Vector3 ContentNode::vector3(std::string_view key, Vector3 fallback, NumberRange range) const {
+    return has(key) ? member(key).asVector3(range) : fallback;
 }
 
 Color ContentNode::color(std::string_view key) const {

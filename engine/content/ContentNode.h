@@ -11,8 +11,9 @@
 //
 // Required readers throw when the member is missing; the ones taking a fallback return it
 // when the member is missing (a member that is present must still be valid; null counts as
-// present). Vectors are arrays of 3 numbers; colours are "#rrggbb", "#rrggbbaa" or arrays of
-// 3 or 4 numbers from 0 to 1.
+// present). Vectors are arrays of 3 numbers, each within the range given; colours are "#rrggbb",
+// "#rrggbbaa" or arrays of 3 or 4 numbers from 0 to 1. No number is accepted outside the float
+// range (see NumberRange).
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -61,7 +62,7 @@ public:
     int asInteger(NumberRange range = {}) const;
     std::string asString() const;
     bool asBoolean() const;
-    Vector3 asVector3() const;
+    Vector3 asVector3(NumberRange range = {}) const;  // the range of each component
     Color asColor() const;
 
     // Members as values.
@@ -73,8 +74,8 @@ public:
     std::string string(std::string_view key, std::string fallback) const;
     bool boolean(std::string_view key) const;
     bool boolean(std::string_view key, bool fallback) const;
-    Vector3 vector3(std::string_view key) const;
-    Vector3 vector3(std::string_view key, Vector3 fallback) const;
+    Vector3 vector3(std::string_view key, NumberRange range = {}) const;
+    Vector3 vector3(std::string_view key, Vector3 fallback, NumberRange range = {}) const;
     Color color(std::string_view key) const;
     Color color(std::string_view key, Color fallback) const;
     // A string that must be one of `choices`; returns its index.

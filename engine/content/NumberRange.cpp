@@ -15,8 +15,8 @@ std::string show(double v) {
 }  // namespace
 
 std::string NumberRange::describe() const {
-    const bool low = std::isfinite(min);
-    const bool high = std::isfinite(max);
+    const bool low = min > -largest;
+    const bool high = max < largest;
     if (low && high && !minExclusive && !maxExclusive)
         return " from " + show(min) + " to " + show(max);
     std::string text;

@@ -10,6 +10,7 @@ struct LogState {
     std::deque<LogLine> ring;
     bool echo = true;
     bool echoDebug = true;
+    std::uint64_t written[3] = {0, 0, 0};  // by level
 };
 
 LogState& state() {
@@ -45,6 +46,7 @@ void Log::write(LogLevel level, std::string_view text) {
     LogState& s = state();
     if (s.ring.size() == ringCapacity) s.ring.pop_front();
     s.ring.push_back({level, std::string(text)});
+    ++s.written[static_cast<int>(level)];
     if (s.echo && (level != LogLevel::Debug || s.echoDebug)) {
         std::fprintf(stderr, "%s%.*s\n", prefix(level), static_cast<int>(text.size()), text.data());
     }
@@ -61,6 +63,10 @@ std::size_t Log::count(LogLevel level, std::string_view needle) {
         if (line.level == level && line.text.find(needle) != std::string::npos) ++n;
     }
     return n;
+}
+
+std::uint64_t Log::written(LogLevel level) {
+    return state().written[static_cast<int>(level)];
 }
 
 void Log::clear() {

@@ -52,6 +52,11 @@ inline float roundHalfEven(float v) {
 inline float repeat(float t, float length) {
     return clamp(t - std::floor(t / length) * length, 0.0f, length);
 }
+// Wraps an index into 0..count − 1 (count > 0), negative indexes included: −1 gives count − 1.
+constexpr int wrapIndex(int index, int count) {
+    const int r = index % count;
+    return r < 0 ? r + count : r;
+}
 // Shortest difference between two angles in degrees, in −180..180.
 inline float deltaAngle(float current, float target) {
     float d = repeat(target - current, 360.0f);

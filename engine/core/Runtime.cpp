@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/SceneNames.h"
 
 namespace engine {
 namespace {
@@ -21,18 +22,24 @@ void eraseIf(std::vector<T>& v, Pred pred) {
     v.erase(std::remove_if(v.begin(), v.end(), pred), v.end());
 }
 
-template <class Method>
-void callServices(const std::vector<RuntimeService*>& services, const char* what, Method method) {
-    for (std::size_t i = 0; i < services.size(); ++i) {
+}  // namespace
+
+template <class Method, class... Args>
+void Runtime::callServices(const char* what, Method method, Args&... args) {
+    for (std::size_t i = 0; i < serviceOrder_.size(); ++i) {
         try {
-            (services[i]->*method)();
+            (serviceOrder_[i]->*method)(args...);
         } catch (const std::exception& e) {
-            Log::error(std::string("engine service failed in ") + what + ": " + e.what());
+            logServiceFailure(std::string("engine service failed in ") + what, e.what());
+        } catch (...) {
+            logServiceFailure(std::string("engine service failed in ") + what, unknownException);
         }
     }
 }
 
-}  // namespace
+void Runtime::logServiceFailure(const std::string& what, const char* message) {
+    errors_.error(what + ": " + message, unscaledTime_);
+}
 
 std::size_t Runtime::newServiceSlot() {
     static std::atomic<std::size_t> next{0};
@@ -59,6 +66,7 @@ Runtime::~Runtime() {
     serviceOrder_.clear();
     serviceSlots_.clear();
     services_.clear();
+    errors_.flushAll();
     std::erase(liveRuntimes(), this);
 }
 
@@ -81,9 +89,10 @@ void Runtime::setTimeScale(float scale) {
 }
 
 void Runtime::setFixedStep(double seconds) {
-    if (!(seconds > 0.0) || !std::isfinite(seconds)) {
-        Log::error("physics step must be a positive number of seconds; keeping " +
-                   std::to_string(fixedStep_));
+    if (!(seconds >= minimumFixedStep && seconds <= maximumDelta)) {
+        Log::error("physics step must be from " + std::to_string(minimumFixedStep) + " to " +
+                   std::to_string(maximumDelta) + " s, not " + std::to_string(seconds) +
+                   "; keeping " + std::to_string(fixedStep_));
         return;
     }
     fixedStep_ = seconds;
@@ -93,7 +102,7 @@ void Runtime::setFixedStep(double seconds) {
 
 void Runtime::frame(double realDeltaSeconds) {
     ++frame_;
-    callServices(serviceOrder_, "input", &RuntimeService::beginFrame);
+    callServices("input", &RuntimeService::beginFrame);
 
     const double raw = std::isfinite(realDeltaSeconds) ? std::max(0.0, realDeltaSeconds) : 0.0;
     unscaledDelta_ = std::min(raw, maximumDelta);
@@ -105,16 +114,16 @@ void Runtime::frame(double realDeltaSeconds) {
     runStarts();
     runPhysicsCatchUp();
 
-    callServices(serviceOrder_, "UI events", &RuntimeService::uiEvents);
-    runPhase(guiPhase, "onGui", [](Component& c) { c.onGui(); });
+    callServices("UI events", &RuntimeService::uiEvents);
+    runGuiEvents();
     runPhase(updatePhase, "onUpdate", [](Component& c) { c.onUpdate(); });
 
     resumeRoutines(WaitKind::Seconds);
     runDelayedCalls();
 
     runPhase(lateUpdatePhase, "onLateUpdate", [](Component& c) { c.onLateUpdate(); });
-    callServices(serviceOrder_, "after late update", &RuntimeService::afterLateUpdate);
-    callServices(serviceOrder_, "render", &RuntimeService::render);
+    callServices("after late update", &RuntimeService::afterLateUpdate);
+    callServices("render", &RuntimeService::render);
 
     resumeRoutines(WaitKind::EndOfFrame);
 
@@ -122,13 +131,21 @@ void Runtime::frame(double realDeltaSeconds) {
     if (requestedScene_) {
         const int index = *requestedScene_;
         requestedScene_.reset();
+        const auto failed = [&](const char* why) {
+            sceneLoadFailure_ = "scene " + std::to_string(index) + " \"" + scenes_.name(index) +
+                                "\" failed to load: " + why;
+            Log::error(*sceneLoadFailure_);
+        };
         try {
             performSceneLoad(index);
         } catch (const std::exception& e) {
-            Log::error("scene " + std::to_string(index) + " failed to load: " + e.what());
+            failed(e.what());
+        } catch (...) {
+            failed(unknownException);
         }
     }
-    callServices(serviceOrder_, "end of frame", &RuntimeService::endFrame);
+    callServices("end of frame", &RuntimeService::endFrame);
+    if (errors_.holdsLines()) errors_.flush(unscaledTime_);
     collectGarbage();
 }
 
@@ -169,7 +186,9 @@ void Runtime::runStarts() {
 }
 
 void Runtime::runPhysicsCatchUp() {
-    const int maxSteps = static_cast<int>(std::floor(maximumDelta / fixedStep_ + 1e-9));
+    // setFixedStep keeps the step in range, so the cap is a small whole number.
+    const int maxSteps = static_cast<int>(
+        std::min(std::floor(maximumDelta / fixedStep_ + 1e-9), maximumDelta / minimumFixedStep));
     const double tolerance = 1e-9;
     int steps = 0;
     while (accumulator_ >= fixedStep_ - tolerance && steps < maxSteps) {
@@ -190,11 +209,29 @@ void Runtime::runPhysicsStep() {
         try {
             serviceOrder_[i]->physicsStep(fixedStep_);
         } catch (const std::exception& e) {
-            Log::error(std::string("physics step failed: ") + e.what());
+            logServiceFailure("physics step failed", e.what());
+        } catch (...) {
+            logServiceFailure("physics step failed", unknownException);
         }
     }
     resumeRoutines(WaitKind::PhysicsStep);
     inPhysics_ = false;
+}
+
+void Runtime::runGuiEvents() {
+    guiEvents_.clear();
+    callServices("GUI events", &RuntimeService::guiEvents, guiEvents_);
+    guiEvents_.push_back(GuiEvent{});  // the repaint, so every onGui runs once a frame
+    for (const GuiEvent& event : guiEvents_) {
+        guiEvent_ = event;
+        runPhase(guiPhase, "onGui", [](Component& c) { c.onGui(); });
+    }
+    guiEvent_ = GuiEvent{};
+}
+
+const GuiEvent& GuiEvent::current() {
+    static const GuiEvent none;
+    return Runtime::hasCurrent() ? Runtime::current().guiEvent() : none;
 }
 
 // ---- routines and delayed calls -------------------------------------------------------------
@@ -232,7 +269,7 @@ void Runtime::resume(RoutineEntry& entry) {
         } catch (const std::exception& e) {
             logFailure(entry.owner, what.c_str(), e.what());
         } catch (...) {
-            logFailure(entry.owner, what.c_str(), "unknown exception");
+            logFailure(entry.owner, what.c_str(), unknownException);
         }
         entry.finished = true;
     }
@@ -344,11 +381,30 @@ void Runtime::assemble(const std::function<void()>& build) {
     ++assemblyDepth_;
     try {
         build();
+        if (assemblyDepth_ == 1) runAssemblyEndActions();
     } catch (...) {
-        if (--assemblyDepth_ == 0) finishAssembly();
+        if (assemblyDepth_ == 1) assemblyEndActions_.clear();
+        if (--assemblyDepth_ == 0) abandonAssembly();
         throw;
     }
     if (--assemblyDepth_ == 0) finishAssembly();
+}
+
+void Runtime::atAssemblyEnd(std::function<void()> action) {
+    if (!assembling()) {
+        action();
+        return;
+    }
+    assemblyEndActions_.push_back(std::move(action));
+}
+
+void Runtime::runAssemblyEndActions() {
+    // An action may register more; they run in the same pass.
+    while (!assemblyEndActions_.empty()) {
+        std::vector<std::function<void()>> actions = std::move(assemblyEndActions_);
+        assemblyEndActions_.clear();
+        for (const auto& action : actions) action();
+    }
 }
 
 void Runtime::finishAssembly() {
@@ -359,6 +415,16 @@ void Runtime::finishAssembly() {
         if (object->activeInHierarchy_) {
             bringToLife(*object);
         }
+    }
+}
+
+void Runtime::abandonAssembly() {
+    // A failed assembly brings nothing to life: the objects it made go without a single
+    // callback (none was created), and objects that were alive before keep what they had.
+    std::vector<SceneObject*> queue = std::move(assemblyQueue_);
+    assemblyQueue_.clear();
+    for (SceneObject* object : queue) {
+        if (object->alive() && !object->created_) destroyTree(*object);
     }
 }
 
@@ -607,14 +673,28 @@ void Runtime::loadSceneNow(int buildIndex) {
 }
 
 void Runtime::performSceneLoad(int buildIndex) {
-    callServices(serviceOrder_, "scene unload", &RuntimeService::sceneUnloading);
-    for (std::size_t i = 0; i < objects_.size(); ++i) {
-        SceneObject& o = *objects_[i];
-        if (o.alive() && !o.parent() && !o.persistent_) destroyTree(o);
-    }
-    collectGarbage();
+    callServices("scene unload", &RuntimeService::sceneUnloading);
+    const auto destroyScene = [this] {
+        for (std::size_t i = 0; i < objects_.size(); ++i) {
+            SceneObject& o = *objects_[i];
+            if (o.alive() && !o.parent() && !o.persistent_) destroyTree(o);
+        }
+        collectGarbage();
+    };
+    destroyScene();
     activeScene_ = buildIndex;
-    assemble(scenes_.assembler(buildIndex));
+    try {
+        assemble([&] {
+            scenes_.assembler(buildIndex)();
+            // Checked once the whole scene is built, before anything in it comes to life.
+            atAssemblyEnd([this] { refuseSharedActiveNames(*this); });
+        });
+    } catch (...) {
+        // Half a scene would run as if it were whole: take down what the assembler built.
+        destroyScene();
+        throw;
+    }
+    sceneLoadFailure_.reset();
 }
 
 std::string Runtime::activeSceneName() const {
@@ -666,7 +746,7 @@ void Runtime::sendContactStart(SceneObject& target, const Collision& contact) {
 void Runtime::logFailure(const Component* component, const char* what, const char* message) const {
     std::string where =
         component ? component->name() + "/" + typeNameOf(*component) : std::string("engine");
-    Log::error(where + "." + what + ": " + message);
+    errors_.error(where + "." + what + ": " + message, unscaledTime_);
 }
 
 }  // namespace engine

@@ -10,7 +10,8 @@
 //   4. physics catch-up while the accumulator holds a whole step (at most 1/3 s of steps):
 //      physics-step callbacks; services advance the world (wheels, bodies, trigger and
 //      contact callbacks); routines waiting for the physics step. Delta reads as the step.
-//   5. UI pointer events (services), then GUI callbacks
+//   5. UI pointer events (services), then GUI callbacks: once per GUI pointer event of the
+//      frame, then once for the repaint (GuiEvent::current() names the event)
 //   6. frame updates
 //   7. routines whose wait ended, then delayed calls whose time came
 //   8. late updates, then services' after-late-update work
@@ -28,7 +29,9 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/GuiEvent.h"
 #include "engine/core/Quaternion.h"
+#include "engine/core/RepeatedErrorLog.h"
 #include "engine/core/RuntimeService.h"
 #include "engine/core/SceneList.h"
 #include "engine/core/Template.h"
@@ -40,6 +43,8 @@ class Runtime {
 public:
     static constexpr double maximumDelta = 1.0 / 3.0;  // s: longest frame the clocks accept
     static constexpr double defaultFixedStep = 0.02;   // s
+    // s: the shortest physics step accepted; a frame then holds at most a few thousand steps.
+    static constexpr double minimumFixedStep = 1e-4;
 
     Runtime();
     ~Runtime();
@@ -63,10 +68,13 @@ public:
     float timeScale() const { return timeScale_; }
     void setTimeScale(float scale);
     double fixedStep() const { return fixedStep_; }
+    // Accepts minimumFixedStep .. maximumDelta; anything else is refused with an error line.
     void setFixedStep(double seconds);
     std::uint64_t frameCount() const { return frame_; }
     std::uint64_t physicsStepCount() const { return physicsSteps_; }
     bool inPhysicsStep() const { return inPhysics_; }
+    // The GUI event being handled (a repaint outside the GUI phase).
+    const GuiEvent& guiEvent() const { return guiEvent_; }
 
     // Objects and templates.
     SceneObject& createObject(std::string name);
@@ -74,9 +82,13 @@ public:
                              Transform* parent = nullptr);
     SceneObject& instantiate(const Template& t, Transform* parent = nullptr);
     // Runs `build` as one assembly: objects it creates get their creation callbacks after it
-    // returns.
+    // returns. When it throws, nothing it made comes to life: those objects are destroyed.
     void assemble(const std::function<void()>& build);
     bool assembling() const { return assemblyDepth_ > 0; }
+    // Runs `action` once the outermost assembly under way has built everything, before any of
+    // its objects comes to life (outside an assembly: at once). Loaders resolve names here that
+    // may be built after them. An action that throws fails the assembly; later ones are dropped.
+    void atAssemblyEnd(std::function<void()> action);
     void destroy(SceneObject& object);
     void destroy(Component& component);
     void keepAcrossLoads(SceneObject& object);
@@ -85,7 +97,13 @@ public:
     SceneList& scenes() { return scenes_; }
     void loadScene(int buildIndex);         // takes effect at the end of the frame
     void loadScene(std::string_view name);  // the active scene's name reloads it
-    void loadSceneNow(int buildIndex);      // boot and tests: load at once, outside a frame
+    // Boot and tests: load at once, outside a frame. A failing assembler's exception is thrown
+    // on, after what it built has been destroyed.
+    void loadSceneNow(int buildIndex);
+    // Why the last scene load failed ("scene 8 \"DriftPad\" failed to load: <reason>"): a load
+    // requested during a frame is logged once and leaves no half-built scene (what it built is
+    // destroyed); the loop's owner checks this to stop. A scene that loads clears it.
+    const std::optional<std::string>& sceneLoadFailure() const { return sceneLoadFailure_; }
     int activeSceneIndex() const { return activeScene_; }
     std::string activeSceneName() const;
 
@@ -134,7 +152,8 @@ public:
     }
 
     // The dispatcher: runs game code, logging an escaping exception with the object and
-    // component names. Returns false when the call threw.
+    // component names (the same line every frame is collapsed, see RepeatedErrorLog). Returns
+    // false when the call threw.
     template <class F>
     bool dispatch(const Component* component, const char* what, F&& call) noexcept {
         try {
@@ -143,10 +162,11 @@ public:
         } catch (const std::exception& e) {
             logFailure(component, what, e.what());
         } catch (...) {
-            logFailure(component, what, "unknown exception");
+            logFailure(component, what, unknownException);
         }
         return false;
     }
+    static constexpr const char* unknownException = "unknown error (not a std::exception)";
     void logFailure(const Component* component, const char* what, const char* message) const;
 
     // Delivers trigger entry and contact start to every created component of `target`.
@@ -199,9 +219,13 @@ private:
 
     SceneObject& instantiateUnder(const Template& t, Transform* parent,
                                   const std::function<void(Transform&)>& place);
+    template <class Method, class... Args>
+    void callServices(const char* what, Method method, Args&... args);
+    void logServiceFailure(const std::string& what, const char* message);
     void runStarts();
     void runPhysicsCatchUp();
     void runPhysicsStep();
+    void runGuiEvents();
     // The components a phase of the frame visits: those whose class overrides its callback,
     // in creation order.
     enum Phase { physicsStepPhase, guiPhase, updatePhase, lateUpdatePhase, phaseCount };
@@ -212,7 +236,9 @@ private:
     void runDelayedCalls();
     void processDestroys();
     void performSceneLoad(int buildIndex);
+    void runAssemblyEndActions();
     void finishAssembly();
+    void abandonAssembly();
     void bringToLife(SceneObject& object);
     void createComponent(Component& component);
     void enableComponent(Component& component);
@@ -227,6 +253,7 @@ private:
     std::vector<Component*> phaseComponents_[phaseCount];  // per phase, in creation order
     std::vector<Component*> pendingStarts_;
     std::vector<SceneObject*> assemblyQueue_;
+    std::vector<std::function<void()>> assemblyEndActions_;
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     std::vector<DelayedCall> delayedCalls_;
     std::vector<SceneObject*> destroyObjects_;
@@ -236,6 +263,8 @@ private:
     std::vector<RuntimeService*> serviceSlots_;  // by slot number; null where none was made
     SceneList scenes_;
     std::optional<int> requestedScene_;
+    std::optional<std::string> sceneLoadFailure_;
+    mutable RepeatedErrorLog errors_;
     int activeScene_ = -1;
     int assemblyDepth_ = 0;
 
@@ -245,6 +274,8 @@ private:
     double fixedStep_ = defaultFixedStep;
     float timeScale_ = 1.0f;
     bool inPhysics_ = false;
+    GuiEvent guiEvent_;
+    std::vector<GuiEvent> guiEvents_;  // this frame's, kept for its storage
     std::uint64_t frame_ = 0, physicsSteps_ = 0;
     std::uint64_t nextSequence_ = 1, nextTicket_ = 1;
     bool quitRequested_ = false;

@@ -40,11 +40,9 @@ public:
             try {
                 e.handler(args...);
             } catch (const std::exception& ex) {
-                if (Runtime::hasCurrent()) {
-                    Runtime::current().logFailure(owner, "static event handler", ex.what());
-                } else {
-                    Log::error(std::string("static event handler: ") + ex.what());
-                }
+                report(owner, ex.what());
+            } catch (...) {
+                report(owner, Runtime::unknownException);
             }
         }
         handlers_.erase(std::remove_if(handlers_.begin(), handlers_.end(),
@@ -55,6 +53,14 @@ public:
     void clear() { handlers_.clear(); }
 
 private:
+    static void report(const Component* owner, const char* message) {
+        if (Runtime::hasCurrent()) {
+            Runtime::current().logFailure(owner, "static event handler", message);
+        } else {
+            Log::error(std::string("static event handler: ") + message);
+        }
+    }
+
     struct Entry {
         Token token;
         Ref<const Component> owner;

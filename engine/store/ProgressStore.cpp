@@ -37,6 +37,11 @@ std::string inQuotes(std::string_view text) {
 // store; throws StoreError when it cannot be opened at all.
 std::unique_ptr<SqliteConnection> openStore(const std::filesystem::path& file,
                                             std::string& problem) {
+    // Something else than a file is never ours to move: say what it is.
+    if (auto notAFile = checkStoreFileKind(file)) {
+        throw StoreError("cannot open the progress store " + inQuotes(file.string()) + ": " +
+                         *notAFile);
+    }
     if (auto invalid = checkStoreFileHeader(file)) {
         problem = *invalid;
         return nullptr;
@@ -188,8 +193,15 @@ int ProgressStore::getInt(std::string_view key, int defaultValue) const {
 float ProgressStore::getFloat(std::string_view key, float defaultValue) const {
     SqliteStatement::Use use(connection_->read);
     if (!connection_->find(path_, key, floatType)) return defaultValue;
-    // Stored as a double that came from a float, so the conversion back is exact.
-    return static_cast<float>(connection_->read.columnDouble(1));
+    // Stored as a double that came from a float, so the conversion back is exact. Only a
+    // hand-edited file holds more than a float can: refused, as a write of it would be.
+    const double stored = connection_->read.columnDouble(1);
+    if (!std::isfinite(stored) || std::fabs(stored) > std::numeric_limits<float>::max()) {
+        Log::error("progress store: " + inQuotes(key) + " holds " + std::to_string(stored) +
+                   ", not a finite float; using the default");
+        return defaultValue;
+    }
+    return static_cast<float>(stored);
 }
 
 std::string ProgressStore::getString(std::string_view key, std::string_view defaultValue) const {

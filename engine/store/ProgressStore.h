@@ -10,9 +10,13 @@
 // memory, which keeps reads near a microsecond); a second store on the same directory, in this or
 // another process, fails to open with a StoreError.
 //
-// Errors: opening throws StoreError when the data directory cannot be created or written. A file
-// that is not a valid store is moved aside (progress.db.corrupt-<time>, with its -wal and -shm),
-// logged as an error, and a fresh store is started. After a successful open nothing throws: a
+// Errors: opening throws StoreError when the data directory cannot be created or written, when
+// something other than a regular file sits at progress.db (a directory, a FIFO), and when the
+// file is locked or cannot be read (an I/O error): a sound file is never moved for those. A file
+// that SQLite answers for as not a usable store (not a database, corrupt, a header it does not
+// support, a failed full integrity check, another schema) is moved aside
+// (progress.db.corrupt-<time>, with its -wal and -shm), logged as an error, and a fresh store is
+// started. After a successful open nothing throws: a
 // write that SQLite refuses (disk full, I/O error) logs an error naming the key and leaves the
 // previous value in place; a failed read logs an error and returns the default. Game code never
 // has to catch anything.
@@ -37,7 +41,8 @@ public:
     ProgressStore& operator=(const ProgressStore&) = delete;
 
     // A key that is absent gives the default; a key written with another type gives the default
-    // and a warning naming the key and both types.
+    // and a warning naming the key and both types. A float that is not finite (only a
+    // hand-edited file holds one) gives the default and an error line.
     int getInt(std::string_view key, int defaultValue = 0) const;
     float getFloat(std::string_view key, float defaultValue = 0.0f) const;
     std::string getString(std::string_view key, std::string_view defaultValue = {}) const;

@@ -1,9 +1,11 @@
 #include "engine/store/StoreSchema.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
-#include <fstream>
 #include <string_view>
 
 #include "engine/core/Log.h"
@@ -105,17 +107,67 @@ bool saysFileIsBroken(const SqliteFailure& failure) {
     return failure.primaryCode() == SQLITE_NOTADB || failure.primaryCode() == SQLITE_CORRUPT;
 }
 
+// Failures that say nothing about what the file holds: the file may be sound, so it must not
+// be moved aside for them.
+bool isAboutTheSurroundings(const SqliteFailure& failure) {
+    switch (failure.primaryCode()) {
+        case SQLITE_PERM:
+        case SQLITE_ABORT:
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_NOMEM:
+        case SQLITE_READONLY:
+        case SQLITE_INTERRUPT:
+        case SQLITE_IOERR:
+        case SQLITE_FULL:
+        case SQLITE_CANTOPEN:
+        case SQLITE_PROTOCOL:
+        case SQLITE_NOLFS:
+        case SQLITE_AUTH:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Reads only: the full integrity check (it also finds index entries missing for table rows,
+// which the quick check does not, and after which a read would silently miss a key) and the
+// exact schema.
+std::optional<std::string> checkStoreContent(SqliteConnection& connection, SchemaState& state) {
+    const std::string integrity = singleText(connection, "PRAGMA integrity_check(1)");
+    if (integrity != "ok") return "its integrity check failed: " + integrity;
+    return checkSchema(connection, state);
+}
+
 }  // namespace
+
+std::optional<std::string> checkStoreFileKind(const std::filesystem::path& file) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0) return std::nullopt;  // absent: a fresh store
+    if (S_ISREG(info.st_mode)) return std::nullopt;
+    if (S_ISDIR(info.st_mode)) return "it is a directory, not a file";
+    if (S_ISFIFO(info.st_mode)) return "it is a named pipe (FIFO), not a regular file";
+    if (S_ISSOCK(info.st_mode)) return "it is a socket, not a regular file";
+    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return "it is a device, not a regular file";
+    return "it is not a regular file";
+}
 
 std::optional<std::string> checkStoreFileHeader(const std::filesystem::path& file) {
     constexpr std::string_view header{"SQLite format 3\0", 16};
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;  // absent, or unreadable: opening reports that
+    // Non-blocking, so a FIFO put there after the kind check cannot hang the open.
+    const int descriptor = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) return std::nullopt;  // absent, or unreadable: opening reports that
     std::array<char, header.size()> start{};
-    in.read(start.data(), start.size());
-    const auto got = static_cast<std::size_t>(in.gcount());
+    struct stat info {};
+    ssize_t got = 0;
+    if (::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode)) {
+        got = ::read(descriptor, start.data(), start.size());
+    }
+    ::close(descriptor);
+    if (!S_ISREG(info.st_mode) || got < 0) return std::nullopt;  // the kind check reports it
     if (got == 0) return std::nullopt;
-    if (got < header.size() || std::string_view(start.data(), got) != header) {
+    const auto length = static_cast<std::size_t>(got);
+    if (length < header.size() || std::string_view(start.data(), length) != header) {
         return "it does not start with the SQLite header";
     }
     return std::nullopt;
@@ -128,10 +180,15 @@ std::optional<std::string> prepareStoreSchema(SqliteConnection& connection) {
         // keeps the WAL index in memory and saves the shared-memory locking on every read and
         // write (several microseconds each). A second game process gets a clear "locked" error.
         connection.execute("PRAGMA locking_mode=EXCLUSIVE");
-        const std::string integrity = singleText(connection, "PRAGMA quick_check");
-        if (integrity != "ok") return "its integrity check failed: " + integrity;
         SchemaState state = SchemaState::Empty;
-        if (auto invalid = checkSchema(connection, state)) return invalid;
+        try {
+            if (auto invalid = checkStoreContent(connection, state)) return invalid;
+        } catch (const SqliteFailure& failure) {
+            // While only reading, any answer but a lock or an I/O failure says the file is not
+            // a usable store (a header SQLite does not support gives a plain error, say).
+            if (isAboutTheSurroundings(failure)) throw;
+            return "SQLite says: " + std::string(failure.what());
+        }
         useWriteAheadLog(connection);
         if (state == SchemaState::Empty) connection.execute(createTable);
         return std::nullopt;

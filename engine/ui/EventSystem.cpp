@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Runtime.h"
@@ -23,8 +24,9 @@ bool hasActiveHandler(const SceneObject& object) {
 }
 
 const char* callbackName(int kind) {
-    static const char* const names[] = {"onPointerDown", "onPointerUp", "onPointerClick", "onDrag",
-                                        "onEndDrag"};
+    static const char* const names[] = {"onPointerDown", "onPointerUp", "onPointerClick",
+                                        "onDrag",        "onEndDrag",   "onPointerEnter",
+                                        "onPointerExit"};
     return names[kind];
 }
 
@@ -102,7 +104,21 @@ void EventSystem::press(const Touch& touch) {
     p.target = handlerObjectAt(touch.position);
     p.pressPosition = touch.position;
     p.position = touch.position;
+    p.hovered = p.target;
+    if (p.hovered) send(*p.hovered, Kind::Enter, eventFor(touch.id, p, {}));
     if (p.target) send(*p.target, Kind::Down, eventFor(touch.id, p, {}));
+}
+
+void EventSystem::hover(int pointerId, Pointer& pointer) {
+    // Widgets may move or vanish under a still finger, so this is checked every frame.
+    const Ref<SceneObject> now = handlerObjectAt(pointer.position);
+    if (now == pointer.hovered && static_cast<bool>(now) == static_cast<bool>(pointer.hovered))
+        return;
+    const Ref<SceneObject> left = std::exchange(pointer.hovered, now);
+    if (left) send(*left, Kind::Exit, eventFor(pointerId, pointer, {}));
+    // The exit handlers may have lifted the pointer or reset the runtime's input.
+    if (now && pointers_.count(pointerId))
+        send(*now, Kind::Enter, eventFor(pointerId, pointer, {}));
 }
 
 void EventSystem::move(const Touch& touch) {
@@ -110,6 +126,7 @@ void EventSystem::move(const Touch& touch) {
     if (it == pointers_.end()) return;
     Pointer& p = it->second;
     p.position = touch.position;
+    hover(touch.id, p);
     if (!p.target || touch.movement == Vector2{}) return;
     if (!p.dragging && Vector2::distance(p.position, p.pressPosition) >= dragThreshold) {
         p.dragging = true;
@@ -130,6 +147,11 @@ void EventSystem::release(int pointerId, Vector2 position, Vector2 delta, bool m
         send(*p.target, Kind::Click, event);
     }
     if (p.dragging && p.target) send(*p.target, Kind::EndDrag, event);
+    if (p.hovered) {
+        PointerEvent lifted = event;
+        lifted.lifted = true;
+        send(*p.hovered, Kind::Exit, lifted);
+    }
 }
 
 void EventSystem::send(SceneObject& target, Kind kind, const PointerEvent& event) {
@@ -158,6 +180,12 @@ void EventSystem::send(SceneObject& target, Kind kind, const PointerEvent& event
                     break;
                 case Kind::EndDrag:
                     handler->onEndDrag(event);
+                    break;
+                case Kind::Enter:
+                    handler->onPointerEnter(event);
+                    break;
+                case Kind::Exit:
+                    handler->onPointerExit(event);
                     break;
             }
         });

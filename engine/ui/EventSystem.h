@@ -42,15 +42,17 @@ public:
 private:
     struct Pointer {
         Ref<SceneObject> target;
-        Vector2 pressPosition;  // px
-        Vector2 position;       // px, as last seen
+        Ref<SceneObject> hovered;  // the handler object the pointer is over
+        Vector2 pressPosition;     // px
+        Vector2 position;          // px, as last seen
         bool dragging = false;
     };
-    enum class Kind { Down, Up, Click, Drag, EndDrag };
+    enum class Kind { Down, Up, Click, Drag, EndDrag, Enter, Exit };
 
     void press(const Touch& touch);
     void move(const Touch& touch);
     void release(int pointerId, Vector2 position, Vector2 delta, bool mayClick);
+    void hover(int pointerId, Pointer& pointer);
     void send(SceneObject& target, Kind kind, const PointerEvent& event);
     static PointerEvent eventFor(int pointerId, const Pointer& pointer, Vector2 delta);
 

@@ -10,6 +10,7 @@ struct PointerEvent {
     Vector2 delta;          // px moved since the previous frame
     Vector2 pressPosition;  // px where the pointer went down
     bool dragging = false;  // the pointer has moved far enough to count as a drag
+    bool lifted = false;    // the pointer is coming up (or was let go) in this event
 };
 
 }  // namespace engine

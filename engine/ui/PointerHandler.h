@@ -6,6 +6,9 @@
 //   up        - the pointer came up (wherever it is)
 //   click     - after up, when it came up over the same object it went down on
 //   end drag  - after up, only if a drag began
+//   enter     - a pointer that is down comes over the object (going down on it counts)
+//   exit      - a pointer that is down leaves the object, or comes up over it (event.lifted)
+// Enter and exit go to whichever object the pointer is over, not only the one it went down on.
 // A component derives from Component (or Behaviour) and from this interface.
 #include "engine/ui/PointerEvent.h"
 
@@ -19,6 +22,8 @@ public:
     virtual void onPointerClick(const PointerEvent& /*event*/) {}
     virtual void onDrag(const PointerEvent& /*event*/) {}
     virtual void onEndDrag(const PointerEvent& /*event*/) {}
+    virtual void onPointerEnter(const PointerEvent& /*event*/) {}
+    virtual void onPointerExit(const PointerEvent& /*event*/) {}
 };
 
 }  // namespace engine

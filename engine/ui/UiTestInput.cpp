@@ -57,6 +57,10 @@ void UiTestInput::moveTo(Vector2 pixels, int pointerId) {
     frame();
 }
 
+void UiTestInput::moveOnto(std::string_view objectName, int pointerId) {
+    moveTo(centreOf(objectName), pointerId);
+}
+
 void UiTestInput::release(int pointerId) {
     auto it = down_.find(pointerId);
     if (it == down_.end()) {

@@ -26,6 +26,8 @@ public:
     void pressAt(Vector2 pixels, int pointerId = 0);
     // Moves a pointer that is down; runs one frame.
     void moveTo(Vector2 pixels, int pointerId = 0);
+    // Slides a pointer that is down onto the widget's centre; runs one frame.
+    void moveOnto(std::string_view objectName, int pointerId = 0);
     // Lifts a pointer where it is; runs one frame.
     void release(int pointerId = 0);
 

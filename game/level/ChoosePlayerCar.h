@@ -28,6 +28,9 @@ public:
 
     void onCreate() override;
 
+    // Where CurrentCar falls in Cars once wrapped into the list; −1 when the list is empty.
+    int chosenIndex() const;
+
     // Fits the design fitted last, then the stored one when it is a design the wheel buttons
     // offer (0 to 4).
     void WheelChange();

@@ -1,32 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "app/CommandLine.h"
+#include "tests/support/GameRun.h"
 #include "tests/support/TempDirectory.h"
 
 namespace {
 
-struct GameRun {
-    int status;
-    std::string out;
-};
-
-// Runs the built game binary through the shell with stderr merged into the captured output.
-GameRun runGame(const std::string& arguments) {
-    const std::string command = std::string(SIDESLIP_BINARY) + " " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string out;
-    std::array<char, 512> buffer{};
-    while (pipe && fgets(buffer.data(), buffer.size(), pipe)) out += buffer.data();
-    const int raw = pipe ? pclose(pipe) : -1;
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, out};
-}
+using test::GameRun;
+using test::runGame;
 
 TEST(CommandLine, ParsesTheHeadlessOptions) {
     const auto r = app::parseCommandLine(
@@ -53,14 +38,20 @@ TEST_P(CommandLineErrors, NameWhatIsWrong) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CommandLineErrors,
-    ::testing::Values(BadArgs{{"--bogus"}, "unknown option \"--bogus\""},
-                      BadArgs{{"--frames"}, "--frames needs"},
-                      BadArgs{{"--frames", "-3"}, "\"-3\""},
-                      BadArgs{{"--frames", "12x"}, "\"12x\""}, BadArgs{{"--fps", "0"}, "--fps"},
-                      BadArgs{{"--fps", "nan"}, "--fps"},
-                      BadArgs{{"--data-dir"}, "--data-dir needs"},
-                      BadArgs{{"--testdrive", "donut"}, "no drive named \"donut\""},
-                      BadArgs{{"--report", "x.json"}, "--report goes with --testdrive"}));
+    ::testing::Values(
+        BadArgs{{"--bogus"}, "unknown option \"--bogus\""}, BadArgs{{"--frames"}, "--frames needs"},
+        BadArgs{{"--frames", "-3"}, "\"-3\""}, BadArgs{{"--frames", "12x"}, "\"12x\""},
+        BadArgs{{"--fps", "0"}, "--fps"}, BadArgs{{"--fps", "nan"}, "--fps"},
+        BadArgs{{"--data-dir"}, "--data-dir needs"},
+        BadArgs{{"--testdrive", "donut"}, "no drive named \"donut\""},
+        BadArgs{{"--report", "x.json"}, "--report goes with --testdrive"},
+        BadArgs{{"--list-widgets"}, "--list-widgets needs a scene"},
+        BadArgs{{"--list-widgets", "8", "--testdrive", "drift"}, "--list-widgets runs on its own"},
+        BadArgs{{"--services"}, "--services needs"}, BadArgs{{"--seed", "-1"}, "\"-1\""},
+        BadArgs{{"--seed", "7x"}, "\"7x\""},
+        BadArgs{{"--script", "s.json"}, "--script runs headless"},
+        BadArgs{{"--headless", "--script", "s.json", "--frames", "9"},
+                "--script runs the scenario's own frames"}));
 
 TEST(CommandLine, TheBinaryRunsHeadlessFramesAndRefusesUnknownOptions) {
     test::TempDirectory data;
@@ -96,6 +87,32 @@ TEST(CommandLine, TheDriftTestDriveWritesItsFiguresAsJson) {
     }
 }
 
+TEST(CommandLine, TheServicesSettingsAndSeedAreTheRunsOwnAndABadFileIsNamed) {
+    const auto r = app::parseCommandLine({"--services", "quick.json", "--seed", "42"});
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_EQ(r.options->servicesFile, "quick.json");
+    EXPECT_EQ(r.options->seed, 42u);
+
+    test::TempDirectory dir;
+    const auto settings = dir.path() / "services.json";
+    std::FILE* f = std::fopen(settings.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs(R"({"mediation": {"fillRate": 2}})", f);
+    std::fclose(f);
+    const std::string data = " --data-dir " + (dir.path() / "data").string();
+    const GameRun bad = runGame("--headless --frames 1 --services " + settings.string() + data);
+    EXPECT_EQ(bad.status, 1) << bad.out;
+    EXPECT_NE(bad.out.find(settings.string()), std::string::npos) << bad.out;
+    EXPECT_NE(bad.out.find("/mediation/fillRate"), std::string::npos) << bad.out;
+
+    f = std::fopen(settings.c_str(), "w");
+    std::fputs(R"({"mediation": {"fillRate": 0.5}})", f);
+    std::fclose(f);
+    const GameRun ok =
+        runGame("--headless --frames 120 --seed 9 --services " + settings.string() + data);
+    EXPECT_EQ(ok.status, 0) << ok.out;
+}
+
 TEST(CommandLine, AnUnwritableDataDirectoryIsAClearErrorNotACrash) {
     test::TempDirectory data;
     const auto file = data.path() / "plain-file";
@@ -105,6 +122,39 @@ TEST(CommandLine, AnUnwritableDataDirectoryIsAClearErrorNotACrash) {
     const GameRun r = runGame("--headless --frames 1 --data-dir " + (file / "sub").string());
     EXPECT_EQ(r.status, 1) << r.out;
     EXPECT_NE(r.out.find((file / "sub").string()), std::string::npos) << r.out;
+}
+
+}  // namespace
+
+namespace {
+
+// The drift pad by its build index and by its name: every widget with its type, active flag,
+// rect and bound calls.
+TEST(CommandLine, ListWidgetsPrintsTheAssembledScenesWidgets) {
+    test::TempDirectory data;
+    const std::string dataDir = " --data-dir " + data.path().string();
+    const GameRun byIndex = runGame("--list-widgets 8" + dataDir);
+    ASSERT_EQ(byIndex.status, 0) << byIndex.out;
+    for (const char* row :
+         {"| GasButton | MobileControls | pedal | yes | 1175, 140 | 150 × 220 |  |",
+          "| SteeringWheel | MobileControls | steeringWheel | no | 215, 215 | 330 × 330 |",
+          "| CameraButton | MobileControls | button | yes | 1200, 660 | 120 × 70 | "
+          "MobileControls.Vexa_MobileButtons.ChangeCamera() |",
+          "| SpeedText | SpeedPanel | text | yes |", "| DriftScoreMenu | DriftHud | group | no |",
+          "| DriftScoreText | DriftScoreMenu | text | no (parent) |"}) {
+        EXPECT_NE(byIndex.out.find(row), std::string::npos) << row << "\n" << byIndex.out;
+    }
+    const GameRun byName = runGame("--list-widgets DriftPad" + dataDir);
+    EXPECT_EQ(byName.status, 0);
+    EXPECT_EQ(byName.out, byIndex.out);
+
+    for (const char* unknown : {"Nowhere", "99", "-1"}) {
+        const GameRun bad = runGame(std::string("--list-widgets ") + unknown + dataDir);
+        EXPECT_EQ(bad.status, 2) << unknown;
+        EXPECT_NE(bad.out.find(std::string("no scene \"") + unknown + "\""), std::string::npos)
+            << bad.out;
+        EXPECT_NE(bad.out.find("8 DriftPad"), std::string::npos) << "names the scenes there are";
+    }
 }
 
 }  // namespace

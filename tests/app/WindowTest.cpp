@@ -68,7 +68,8 @@ std::string runWindowChild(const fs::path& screenshot) {
         auto& renderer = runtime.service<engine::GlRenderer>(*window);
         engine::UiTestInput touch(runtime);
         touch.press("GasButton");
-        touch.runFrames(118);
+        touch.runFrames(117);
+        touch.release();  // a held button draws darker; the colour check below wants it unheld
         renderer.requestScreenshot(screenshot);
         touch.runFrames(1);
         const engine::GlRenderer::Image& image = renderer.lastScreenshot();
@@ -76,7 +77,7 @@ std::string runWindowChild(const fs::path& screenshot) {
         out << "size " << image.width << " " << image.height << "\n";
         out << "speed " << pad.car.body->velocity().magnitude() << "\n";
         const int w = image.width, h = image.height;
-        const Rgb sky = pixel(image, w / 2, h / 20);
+        const Rgb sky = pixel(image, w * 3 / 10, h / 20);  // between the HUD panels
         out << "sky " << sky.r << " " << sky.g << " " << sky.b << "\n";
         const Rgb ground = pixel(image, w / 10, h * 9 / 10);
         out << "ground " << ground.r << " " << ground.g << " " << ground.b << " " << isGrey(ground)

@@ -1,6 +1,7 @@
 // The shipped on-screen controls drawn by the GL UI renderer into an offscreen frame: panels in
 // their colours, captions as text, canvas-group fading, partial fills, the steering wheel turned
-// and the joystick handle where it is. Set SIDESLIP_UI_SNAPSHOT=file.png to keep a frame.
+// and the joystick handle where it is; then each look and the held state on widgets of its own. Set
+// SIDESLIP_UI_SNAPSHOT=file.png to keep a frame.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,15 +14,17 @@
 #include "engine/core/Runtime.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/gl/UiRenderer.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiTestInput.h"
 #include "game/vehicle/controls/Vexa_MobileButtons.h"
-#include "game/vehicle/settings/Vexa_Settings.h"
 #include "game/vehicle/controls/Vexa_UIJoystick.h"
 #include "game/vehicle/controls/Vexa_UISteeringWheelController.h"
+#include "game/vehicle/settings/Vexa_Settings.h"
 #include "scenes/DriftPadScene.h"
+#include "tests/engine/ui/UiScene.h"
 
 namespace {
 
@@ -188,6 +191,104 @@ TEST_F(UiRendererTest, JoystickHandleDrawsWhereItIs) {
     const Rgba onBase = gl.pixel(static_cast<int>(base.x), static_cast<int>(base.y));
     EXPECT_GT(onHandle.r, onBase.r + 60);
     EXPECT_GT(onBase.r, channel(backdrop[0], 0, 0));  // the base itself is drawn too
+}
+
+}  // namespace
+
+namespace {
+
+// Images built in code, one per look, so each is drawn from its look field alone.
+class UiLooks : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!gl.unavailable().empty())
+            GTEST_SKIP() << "UI drawing not tested, no GL: " << gl.unavailable();
+        renderer = std::make_unique<engine::UiRenderer>();
+    }
+    engine::Image& add(const std::string& name, Vector2 centre, engine::ImageLook look) {
+        engine::Image& image = *scene.image(name, centre, {200, 200}).getComponent<engine::Image>();
+        image.color = paint;
+        image.look = look;
+        return image;
+    }
+    void drawFrame() {
+        gl.clear(backdrop[0], backdrop[1], backdrop[2]);
+        renderer->draw(scene.rt, width, height);
+    }
+    // The pixel at an offset (canvas units = px here) from a widget's centre.
+    Rgba at(const std::string& name, Vector2 offset) {
+        const Vector2 p = scene.ui.centreOf(name) + offset;
+        return gl.pixel(static_cast<int>(p.x), static_cast<int>(p.y));
+    }
+
+    const engine::Color paint{0.9f, 0.8f, 0.2f, 1};
+    testing_support::UiScene scene;
+    testsupport::UiOffscreenContext gl{width, height};
+    std::unique_ptr<engine::UiRenderer> renderer;
+};
+
+TEST_F(UiLooks, EachShapeIsDrawnFromTheLookField) {
+    using engine::ImageIcon;
+    using engine::ImageShape;
+    add("Rounded", {150, 150}, {ImageShape::Rounded, ImageIcon::None});
+    add("Rect", {400, 150}, {ImageShape::Rect, ImageIcon::None});
+    add("Circle", {650, 150}, {ImageShape::Circle, ImageIcon::None});
+    add("Ring", {900, 150}, {ImageShape::Ring, ImageIcon::None});
+    add("Knob", {1150, 150}, {ImageShape::Knob, ImageIcon::None});
+    // A name that once chose a drawing: the look alone decides now.
+    add("JoystickWheelLeft", {150, 450}, {});
+    drawFrame();
+
+    const Rgba solid = over(paint, 1);
+    const Rgba none = over({}, 0);
+    const Vector2 corner{98, 98};  // inside the rect, beyond any rounding
+    const Vector2 rim{96, 0};      // on a circle's edge band
+    struct Probe {
+        const char* widget;
+        Vector2 offset;
+        Rgba expected;
+    };
+    for (const Probe& p :
+         {Probe{"Rounded", {}, solid}, Probe{"Rounded", corner, none}, Probe{"Rect", corner, solid},
+          Probe{"Circle", {}, solid}, Probe{"Circle", corner, none}, Probe{"Ring", rim, solid},
+          Probe{"Ring", {}, over(paint, 0.4f)}, Probe{"Ring", corner, none},
+          Probe{"Knob", {}, solid}, Probe{"Knob", corner, none},
+          Probe{"JoystickWheelLeft", {}, solid}, Probe{"JoystickWheelLeft", {0, 88}, solid}}) {
+        expectNear(at(p.widget, p.offset), p.expected,
+                   std::string(p.widget) + " at " + std::to_string(p.offset.x) + ", " +
+                       std::to_string(p.offset.y));
+    }
+    EXPECT_LT(at("Knob", {95, 0}).r, solid.r - 100) << "the knob's dark rim";
+}
+
+TEST_F(UiLooks, AnArrowIconPointsTheWayItsLookSays) {
+    using engine::ImageIcon;
+    using engine::ImageShape;
+    add("Left", {300, 360}, {ImageShape::Rounded, ImageIcon::ArrowLeft});
+    add("Right", {600, 360}, {ImageShape::Rounded, ImageIcon::ArrowRight});
+    add("Up", {900, 360}, {ImageShape::Rounded, ImageIcon::ArrowUp});
+    drawFrame();
+    // The head is wide where the shaft behind it is narrow: 16 px along, 14 px aside.
+    EXPECT_TRUE(isDark(at("Left", {-16, 14})));
+    EXPECT_FALSE(isDark(at("Left", {16, 14})));
+    EXPECT_TRUE(isDark(at("Right", {16, 14})));
+    EXPECT_FALSE(isDark(at("Right", {-16, 14})));
+    EXPECT_TRUE(isDark(at("Up", {14, 16})));
+    EXPECT_FALSE(isDark(at("Up", {14, -16})));
+}
+
+TEST_F(UiLooks, AHeldButtonDrawsDarkerUntilItIsLetGo) {
+    add("Pedal", {640, 360}, {}).sceneObject().addComponent<engine::Button>();
+    const auto brightness = [](Rgba p) { return p.r + p.g + p.b; };
+    drawFrame();
+    const int idle = brightness(at("Pedal", {}));
+    scene.ui.press("Pedal");
+    drawFrame();
+    const int held = brightness(at("Pedal", {}));
+    scene.ui.release();
+    drawFrame();
+    EXPECT_LT(held, idle * 0.7) << "held " << held << ", idle " << idle;
+    EXPECT_EQ(brightness(at("Pedal", {})), idle);
 }
 
 }  // namespace

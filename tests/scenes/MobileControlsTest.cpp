@@ -1,5 +1,5 @@
-// The shipped control layout on the drift pad: every scheme's controls on screen and apart,
-// bad layouts refused, and the car driven by fingers on the controls.
+// The shipped control panel on the drift pad: every scheme's controls on screen and apart, bad
+// control roles refused, and the car driven by fingers on the controls.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -20,7 +20,7 @@
 #include "game/vehicle/settings/Vexa_Settings.h"
 #include "scenes/DriftPadScene.h"
 #include "scenes/MobileControls.h"
-#include "scenes/MobileControlsLayout.h"
+#include "scenes/PanelFile.h"
 
 namespace {
 
@@ -110,7 +110,7 @@ TEST_P(MobileControlsBadLayout, IsRefusedWithWhereAndWhat) {
     const BadLayout& c = GetParam();
     const auto document = engine::ContentDocument::parse(c.json, "bad_layout.json");
     try {
-        scenes::MobileControlsLayout::read(document.root());
+        scenes::checkControlRoles(scenes::PanelFile::read(document.root()));
         FAIL() << c.why << ": accepted";
     } catch (const engine::ContentError& e) {
         EXPECT_EQ(e.file(), "bad_layout.json");
@@ -119,40 +119,44 @@ TEST_P(MobileControlsBadLayout, IsRefusedWithWhereAndWhat) {
     }
 }
 
-#define BUTTONS                                \
-    R"({"role": "brakeButton", "name": "B"},)" \
-    R"({"role": "leftButton", "name": "L"},)"  \
-    R"({"role": "rightButton", "name": "R"})"
+#define BUTTONS                                                 \
+    R"({"type": "pedal", "role": "brakeButton", "name": "B"},)" \
+    R"({"type": "pedal", "role": "leftButton", "name": "L"},)"  \
+    R"({"type": "pedal", "role": "rightButton", "name": "R"})"
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MobileControlsBadLayout,
     ::testing::Values(
-        BadLayout{"no brake", R"({"controls": [{"role": "leftButton", "name": "L"},
-                                               {"role": "rightButton", "name": "R"}]})",
-                  "/controls", "\"brakeButton\""},
-        BadLayout{"a role twice", R"({"controls": [)" BUTTONS R"(, {"role": "leftButton",
-                  "name": "L2"}]})",
-                  "/controls/3/role", "a role no other control has"},
-        BadLayout{"a name twice", R"({"controls": [)" BUTTONS R"(, {"role": "gasButton",
-                  "name": "B"}]})",
-                  "/controls/3/name", "a name no other control"},
-        BadLayout{"unknown role", R"({"controls": [{"role": "horn", "name": "H"}, )" BUTTONS "]}",
-                  "/controls/0/role", "one of"},
-        BadLayout{"misspelt key", R"({"controls": [{"role": "gasButton", "name": "G",
-                  "colour": "#ffffff"}, )" BUTTONS "]}",
-                  "/controls/0/colour", "no such member"},
-        BadLayout{"slider on the wheel", R"({"controls": [{"role": "steeringWheel",
-                  "name": "W", "slider": true}, )" BUTTONS "]}",
-                  "/controls/0/slider", "no such member"},
-        BadLayout{"anchor off the screen", R"({"controls": [{"role": "gasButton",
-                  "name": "G", "anchor": [1.5, 0]}, )" BUTTONS "]}",
-                  "/controls/0/anchor/0", "from 0 to 1"},
-        BadLayout{"flat control", R"({"controls": [{"role": "gasButton", "name": "G",
-                  "size": [100, 0]}, )" BUTTONS "]}",
-                  "/controls/0/size/1", "> 0"},
-        BadLayout{"wheel without travel", R"({"controls": [{"role": "steeringWheel",
-                  "name": "W", "maximumAngle": 0}, )" BUTTONS "]}",
-                  "/controls/0/maximumAngle", "> 0"}));
+        BadLayout{"no brake", R"({"widgets": [{"type": "pedal", "role": "leftButton", "name": "L"},
+                                  {"type": "pedal", "role": "rightButton", "name": "R"}]})",
+                  "/widgets", "\"brakeButton\""},
+        BadLayout{"a role twice", R"({"widgets": [)" BUTTONS R"(, {"type": "pedal",
+                  "role": "leftButton", "name": "L2"}]})",
+                  "/widgets/3/role", "a role no other widget has"},
+        BadLayout{"a name twice", R"({"widgets": [)" BUTTONS R"(, {"type": "pedal",
+                  "role": "gasButton", "name": "B"}]})",
+                  "/widgets/3/name", "a name no other widget"},
+        BadLayout{"unknown role", R"({"widgets": [{"type": "pedal", "role": "horn",
+                  "name": "H"}, )" BUTTONS "]}",
+                  "/widgets/0/role", "a role of the controls panel"},
+        BadLayout{"a pedal role on a plain button", R"({"widgets": [{"type": "button",
+                  "role": "gasButton", "name": "G"}, )" BUTTONS "]}",
+                  "/widgets/0/role", "the role of a pedal widget"},
+        BadLayout{"misspelt key", R"({"widgets": [{"type": "pedal", "role": "gasButton",
+                  "name": "G", "colour": "#ffffff"}, )" BUTTONS "]}",
+                  "/widgets/0/colour", "no such member"},
+        BadLayout{"slider on the wheel", R"({"widgets": [{"type": "steeringWheel",
+                  "role": "steeringWheel", "name": "W", "slider": true}, )" BUTTONS "]}",
+                  "/widgets/0/slider", "no such member"},
+        BadLayout{"anchor off the screen", R"({"widgets": [{"type": "pedal",
+                  "role": "gasButton", "name": "G", "rect": {"anchor": [1.5, 0]}}, )" BUTTONS "]}",
+                  "/widgets/0/rect/anchor/0", "from 0 to 1"},
+        BadLayout{"flat control", R"({"widgets": [{"type": "pedal", "role": "gasButton",
+                  "name": "G", "rect": {"size": [100, 0]}}, )" BUTTONS "]}",
+                  "/widgets/0/rect/size/1", "> 0"},
+        BadLayout{"wheel without travel", R"({"widgets": [{"type": "steeringWheel",
+                  "role": "steeringWheel", "name": "W", "maximumAngle": 0}, )" BUTTONS "]}",
+                  "/widgets/0/maximumAngle", "> 0"}));
 
 #undef BUTTONS
 
@@ -196,6 +200,29 @@ TEST(MobileControlsOnThePad, GasWithTheRightButtonTurnsTheCarRight) {
     EXPECT_LT(turned, 170.0f) << "degrees to the right";
     s.ui.release(0);
     s.ui.release(1);
+}
+
+}  // namespace
+
+namespace {
+
+// Sliding a held finger from the gas onto the brake brakes, as it would on a phone.
+TEST(MobileControlsOnThePad, AFingerSlidFromGasOntoBrakePressesBrakeAndLetsGoOfGas) {
+    PadWithControls s;
+    s.ui.press("GasButton");
+    s.ui.runFrames(60);
+    ASSERT_EQ(s.car->gasInput, 1.0f);
+    ASSERT_EQ(s.car->brakeInput, 0.0f);
+
+    s.ui.moveOnto("BrakeButton");
+    s.ui.runFrames(30);
+    EXPECT_EQ(s.car->gasInput, 0.0f);
+    EXPECT_EQ(s.car->brakeInput, 1.0f);
+
+    s.ui.release();
+    s.ui.runFrames(13);  // a released pedal falls in a fifth of a second
+    EXPECT_EQ(s.car->gasInput, 0.0f);
+    EXPECT_EQ(s.car->brakeInput, 0.0f);
 }
 
 }  // namespace

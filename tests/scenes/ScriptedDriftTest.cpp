@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,24 @@ TEST(ScriptedDrift, ALeftHandDriftIsHeldWithoutSpinningAndBankedAfterTheDriftTim
     EXPECT_GT(r.pointsBeforeMultiplier, 50.0f);
     EXPECT_NEAR(r.bankDelaySeconds, 1.0, 0.05);
     EXPECT_EQ(r.coins, 0);  // the coins of a drift arrive with the next one
+}
+
+// A car flung off by bad content reports infinite speeds; JSON has no infinity, so those
+// figures are written as null and the report still parses.
+TEST(ScriptedDrift, FiguresThatAreNotFiniteAreWrittenAsNull) {
+    const float inf = std::numeric_limits<float>::infinity();
+    scenes::ScriptedDriftReport r;
+    r.topSpeed = inf;
+    r.peakBodySlip = std::nanf("");
+    r.entrySpeed = 61.5f;
+    r.trace.push_back({0.5, inf, 3});
+    const nlohmann::json parsed = nlohmann::json::parse(r.toJson());
+    EXPECT_TRUE(parsed["topSpeedKmh"].is_null());
+    EXPECT_TRUE(parsed["peakBodyAngleDegrees"].is_null());
+    EXPECT_TRUE(parsed["speedTrace"]["maxKmh"].is_null());
+    EXPECT_TRUE(parsed["speedTrace"]["points"][0][1].is_null());
+    EXPECT_EQ(parsed["speedTrace"]["points"][0][2], 3.0);
+    EXPECT_EQ(parsed["entrySpeedKmh"], 61.5);
 }
 
 TEST(ScriptedDrift, TwoRunsInFreshWorldsGiveTheSameFigures) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/platform/Screen.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
@@ -41,30 +42,6 @@ void main() {
 }
 )";
 
-// What an image shows, from its sprite name (or its object's name when it has none, as the
-// shipped controls do).
-enum class SpriteShape {
-    Panel,
-    SteeringWheel,
-    JoystickBase,
-    JoystickHandle,
-    ArrowLeft,
-    ArrowRight
-};
-
-SpriteShape shapeFor(const Image& image) {
-    std::string key = image.sprite.empty() ? image.name() : image.sprite;
-    std::transform(key.begin(), key.end(), key.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    const auto has = [&key](const char* word) { return key.find(word) != std::string::npos; };
-    if (has("handle")) return SpriteShape::JoystickHandle;
-    if (has("joystick") || has("stick")) return SpriteShape::JoystickBase;
-    if (has("wheel") && !has("button")) return SpriteShape::SteeringWheel;
-    if (has("left")) return SpriteShape::ArrowLeft;
-    if (has("right")) return SpriteShape::ArrowRight;
-    return SpriteShape::Panel;
-}
-
 Color withAlpha(Color c, float alpha) {
     return {c.r, c.g, c.b, std::clamp(alpha, 0.0f, 1.0f)};
 }
@@ -72,6 +49,36 @@ Color withAlpha(Color c, float alpha) {
 // A dark mark drawn on a light control, strong enough to read over any backdrop.
 Color ink(float alpha) {
     return {0.08f, 0.08f, 0.1f, std::clamp(alpha * 1.4f, 0.0f, 0.85f)};
+}
+
+// A held button draws darker, so a finger sees what it presses.
+Color pressed(Color c) {
+    return {c.r * 0.55f, c.g * 0.55f, c.b * 0.55f, std::min(1.0f, c.a * 1.25f)};
+}
+
+Vector2 iconDirection(ImageIcon icon) {
+    switch (icon) {
+        case ImageIcon::ArrowLeft:
+            return {-1, 0};
+        case ImageIcon::ArrowRight:
+            return {1, 0};
+        case ImageIcon::ArrowUp:
+            return {0, 1};
+        case ImageIcon::ArrowDown:
+            return {0, -1};
+        case ImageIcon::None:
+            break;
+    }
+    return {};
+}
+
+// Whether a child label writes a caption over the image (the icon then keeps above it).
+bool hasCaption(const Image& image) {
+    for (const Transform* child : image.transform().children()) {
+        const auto* label = child->sceneObject().getComponent<TextLabel>();
+        if (label && !label->text.empty() && child->sceneObject().activeSelf()) return true;
+    }
+    return false;
 }
 
 // Button captions are all capitals and read better bold.
@@ -161,12 +168,14 @@ void UiRenderer::drawImage(const Image& image, float alpha) {
     const Vector2 hi = lo + rect.size;
     const Vector2 centre = (lo + hi) * 0.5f;
     const float radius = std::min(rect.size.x, rect.size.y) * 0.5f;
-    const Color color = withAlpha(image.color, alpha);
+    Color color = withAlpha(image.color, alpha);
+    if (const auto* button = image.getComponent<Button>(); button && button->held())
+        color = pressed(color);
     const float fillRight = lo.x + rect.size.x * std::clamp(image.fillAmount, 0.0f, 1.0f);
     const float corner = std::min(radius * 0.36f, 28.0f);
 
-    switch (shapeFor(image)) {
-        case SpriteShape::SteeringWheel: {
+    switch (image.look.shape) {
+        case ImageShape::Wheel: {
             shapes.ring(centre, radius, radius * 0.78f, color);
             // Spokes run from the hub to the rim without overlapping them, so a see-through
             // wheel has no brighter seams.
@@ -181,29 +190,31 @@ void UiRenderer::drawImage(const Image& image, float alpha) {
                        ink(alpha));
             break;
         }
-        case SpriteShape::JoystickBase:
-            shapes.disc(centre, radius * 0.92f, withAlpha(color, alpha * 0.4f));
+        case ImageShape::Ring:
+            shapes.disc(centre, radius * 0.92f, withAlpha(color, color.a * 0.4f));
             shapes.ring(centre, radius, radius * 0.92f, color);
             break;
-        case SpriteShape::JoystickHandle:
+        case ImageShape::Knob:
             shapes.disc(centre, radius, color);
             shapes.ring(centre, radius, radius * 0.86f, ink(alpha * 0.5f));
             break;
-        case SpriteShape::ArrowLeft:
-        case SpriteShape::ArrowRight: {
-            shapes.roundedRect(lo, hi, corner, color, fillRight);
-            // Above the middle, where the caption does not reach.
-            const float size = std::min(rect.size.x, rect.size.y) * 0.16f;
-            const Vector2 at = centre + Vector2{0, rect.size.y * 0.24f};
-            const float side = shapeFor(image) == SpriteShape::ArrowLeft ? -1.0f : 1.0f;
-            shapes.triangle(at + Vector2{side * size, 0}, at + Vector2{0, size},
-                            at + Vector2{0, -size}, ink(alpha));
-            shapes.bar(at, at - Vector2{side * size, 0}, size * 0.6f, ink(alpha));
+        case ImageShape::Circle:
+            shapes.disc(centre, radius, color);
             break;
-        }
-        case SpriteShape::Panel:
+        case ImageShape::Rect:
+            shapes.roundedRect(lo, hi, 0, color, fillRight);
+            break;
+        case ImageShape::Rounded:
             shapes.roundedRect(lo, hi, corner, color, fillRight);
             break;
+    }
+    if (image.look.icon != ImageIcon::None) {
+        const Vector2 d = iconDirection(image.look.icon);
+        const Vector2 across{-d.y, d.x};
+        const float size = std::min(rect.size.x, rect.size.y) * 0.16f;
+        const Vector2 at = hasCaption(image) ? centre + Vector2{0, rect.size.y * 0.24f} : centre;
+        shapes.triangle(at + d * size, at + across * size, at - across * size, ink(alpha));
+        shapes.bar(at, at - d * size, size * 0.6f, ink(alpha));
     }
     // A slider shows how far it is pushed with a lighter fill.
     if (const auto* slider = image.getComponent<Slider>();

@@ -1,7 +1,7 @@
 #pragma once
-// Draws every canvas of a runtime over the current frame with OpenGL 3.3 core: images as
-// rounded rectangles (with a drawn shape for the sprites the controls use), text labels
-// through SDL2_ttf, all faded by their canvas groups. Call it last in a frame, with the GL
+// Draws every canvas of a runtime over the current frame with OpenGL 3.3 core: images in the
+// shape and with the icon of their look (held buttons darker), text labels through SDL2_ttf,
+// all faded by their canvas groups. Call it last in a frame, with the GL
 // context current; it leaves depth testing off and alpha blending on.
 #include <vector>
 

@@ -2,18 +2,19 @@
 
 #include <type_traits>
 
+#include "engine/core/Bindings.h"
 #include "engine/core/MathUtil.h"
 #include "engine/input/Input.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/ui/UiRect.h"
 #include "game/vehicle/camera/Vexa_Camera.h"
 #include "game/vehicle/car/Vexa_CarControllerV3.h"
-#include "game/vehicle/settings/Vexa_SceneManager.h"
-#include "game/vehicle/settings/Vexa_Settings.h"
 #include "game/vehicle/controls/Vexa_UIController.h"
 #include "game/vehicle/controls/Vexa_UIDrag.h"
 #include "game/vehicle/controls/Vexa_UIJoystick.h"
 #include "game/vehicle/controls/Vexa_UISteeringWheelController.h"
+#include "game/vehicle/settings/Vexa_SceneManager.h"
+#include "game/vehicle/settings/Vexa_Settings.h"
 
 namespace game {
 namespace {
@@ -44,6 +45,11 @@ engine::UiRect& rectOf(const Vexa_UIController& control) {
 }
 
 }  // namespace
+
+const engine::BindableOperations<Vexa_MobileButtons> bindings{
+    {"SetMobileController", &Vexa_MobileButtons::SetMobileController},
+    {"SetQuality", &Vexa_MobileButtons::SetQuality},
+    {"ChangeCamera", &Vexa_MobileButtons::ChangeCamera}};
 
 void Vexa_MobileButtons::SetMobileController(int index) {
     if (index < 0 || index > 3) return;

@@ -1,5 +1,6 @@
 #include "game/vehicle/controls/Vexa_UIController.h"
 
+#include "engine/core/Bindings.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
@@ -7,6 +8,9 @@
 #include "game/vehicle/settings/Vexa_Settings.h"
 
 namespace game {
+
+const engine::BindableOperations<Vexa_UIController> bindings{
+    {"OnPress", &Vexa_UIController::OnPress}};
 
 void Vexa_UIController::onPointerDown(const engine::PointerEvent& /*event*/) {
     pressing = true;
@@ -19,6 +23,15 @@ void Vexa_UIController::onPointerUp(const engine::PointerEvent& /*event*/) {
 void Vexa_UIController::onCreate() {
     if (!button) button = getComponent<engine::Button>();
     if (!slider) slider = getComponent<engine::Slider>();
+    if (engine::Button* b = button.tryGet()) {
+        b->takesSlides = true;
+        // A press that slid onto the button, or off it onto another pedal, arrives through the
+        // button: the pointer's down and up go to the pedal it first went down on.
+        const engine::Ref<Vexa_UIController> self(this);
+        b->onHeldChanged.addCall([self](bool held) {
+            if (self) self->OnPress(held);
+        });
+    }
 }
 
 void Vexa_UIController::onUpdate() {

@@ -2,7 +2,8 @@
 // One on-screen pedal or button of the mobile controls. Its value ramps towards 1 while a
 // finger holds it and back to 0 when released; with a slider on the same object it follows the
 // slider instead (a throttle the player can set part way), and the slider springs back to 0 on
-// release.
+// release. Pedal buttons pass a sliding finger on: a finger that slides from one pedal onto
+// another presses the one it is now on (gas to brake without lifting).
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/PointerHandler.h"

@@ -134,15 +134,18 @@ public:
     // Where the asset lives among the game's resources.
     static constexpr const char* resourcePath = "Vexa Assets/Vexa_Settings";
 
-    // The loaded asset: loads it on first use; when it cannot be loaded, logs why and returns
-    // nullptr (and tries again on the next call).
+    // The loaded asset: loads it on first use; when it cannot be loaded, logs why once
+    // and returns nullptr from then on (the file is not read again until resetInstance).
     static Vexa_Settings* Instance();
+    // The loaded asset, or the engine::ContentError that refused it: for scene assembly, which
+    // must fail when the asset is bad.
+    static Vexa_Settings& requireInstance();
 
     // Reads a settings file; a bad file throws engine::ContentError naming the file, the JSON
     // pointer of the bad value and what was expected.
     static std::unique_ptr<Vexa_Settings> load(const std::filesystem::path& file);
 
-    // Forgets the loaded asset (tests); handles to it go dead.
+    // Forgets the loaded asset and a failed load (tests); handles to it go dead.
     static void resetInstance();
 };
 

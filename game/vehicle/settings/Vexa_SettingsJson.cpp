@@ -1,8 +1,6 @@
 // Reading the settings asset from JSON. Every key names a field; a field left out keeps the
 // value of a fresh settings object, and anything unknown or out of range refuses the file.
-#include <cmath>
 #include <functional>
-#include <limits>
 #include <nlohmann/json.hpp>
 #include <string_view>
 #include <unordered_map>
@@ -33,13 +31,17 @@ FieldReader wholeNumberField(Member<int> field) {
     return [field](S& s, const ContentNode& v) { s.*field = v.asInteger(NumberRange::atLeast(0)); };
 }
 
-FieldReader floatField(Member<float> field, NumberRange range = {}) {
+// Every float of the asset is a quantity with a range of its own.
+FieldReader floatField(Member<float> field, NumberRange range) {
     return [field, range](S& s, const ContentNode& v) {
-        const double d = v.asNumber(range);
-        if (std::fabs(d) > std::numeric_limits<float>::max()) v.fail("a number within float range");
-        s.*field = static_cast<float>(d);
+        s.*field = static_cast<float>(v.asNumber(range));
     };
 }
+
+// s: a millisecond step would run 333 steps a frame; past a tenth of a second a car tunnels.
+constexpr NumberRange fixedTimeStepRange = NumberRange::between(0.001, 0.1);
+constexpr NumberRange rateRange = NumberRange::between(0, 1000);  // 1/s
+constexpr NumberRange volumeRange = NumberRange::between(0, 1);
 
 FieldReader stringField(Member<std::string> field) {
     return [field](S& s, const ContentNode& v) { s.*field = v.asString(); };
@@ -95,8 +97,8 @@ const std::unordered_map<std::string_view, FieldReader>& fields() {
         {"VexaVersion", stringField(&S::VexaVersion)},
         {"toolbarSelectedIndex", wholeNumberField(&S::toolbarSelectedIndex)},
         {"overrideFixedTimeStep", boolField(&S::overrideFixedTimeStep)},
-        {"fixedTimeStep", floatField(&S::fixedTimeStep, NumberRange::above(0))},
-        {"maxAngularVelocity", floatField(&S::maxAngularVelocity)},
+        {"fixedTimeStep", floatField(&S::fixedTimeStep, fixedTimeStepRange)},
+        {"maxAngularVelocity", floatField(&S::maxAngularVelocity, NumberRange::aboveUpTo(0, 1000))},
         {"behaviorType", enumField(&S::behaviorType, {"Simulator", "Racing", "SemiArcade", "Drift",
                                                       "Fun", "Custom"})},
         {"useFixedWheelColliders", boolField(&S::useFixedWheelColliders)},
@@ -129,9 +131,9 @@ const std::unordered_map<std::string_view, FieldReader>& fields() {
         {"useTelemetry", boolField(&S::useTelemetry)},
         {"mobileController",
          enumField(&S::mobileController, {"TouchScreen", "Gyro", "SteeringWheel", "Joystick"})},
-        {"UIButtonSensitivity", floatField(&S::UIButtonSensitivity, NumberRange::atLeast(0))},
-        {"UIButtonGravity", floatField(&S::UIButtonGravity, NumberRange::atLeast(0))},
-        {"gyroSensitivity", floatField(&S::gyroSensitivity, NumberRange::atLeast(0))},
+        {"UIButtonSensitivity", floatField(&S::UIButtonSensitivity, rateRange)},
+        {"UIButtonGravity", floatField(&S::UIButtonGravity, rateRange)},
+        {"gyroSensitivity", floatField(&S::gyroSensitivity, NumberRange::between(0, 100))},
         {"useLightsAsVertexLights", boolField(&S::useLightsAsVertexLights)},
         {"useLightProjectorForLightingEffect", boolField(&S::useLightProjectorForLightingEffect)},
         {"setTagsAndLayers", boolField(&S::setTagsAndLayers)},
@@ -166,10 +168,10 @@ const std::unordered_map<std::string_view, FieldReader>& fields() {
         {"blowoutClip", stringField(&S::blowoutClip)},
         {"exhaustFlameClips", clipListField(&S::exhaustFlameClips)},
         {"useSharedAudioSources", boolField(&S::useSharedAudioSources)},
-        {"maxGearShiftingSoundVolume", floatField(&S::maxGearShiftingSoundVolume)},
-        {"maxCrashSoundVolume", floatField(&S::maxCrashSoundVolume)},
-        {"maxWindSoundVolume", floatField(&S::maxWindSoundVolume)},
-        {"maxBrakeSoundVolume", floatField(&S::maxBrakeSoundVolume)},
+        {"maxGearShiftingSoundVolume", floatField(&S::maxGearShiftingSoundVolume, volumeRange)},
+        {"maxCrashSoundVolume", floatField(&S::maxCrashSoundVolume, volumeRange)},
+        {"maxWindSoundVolume", floatField(&S::maxWindSoundVolume, volumeRange)},
+        {"maxBrakeSoundVolume", floatField(&S::maxBrakeSoundVolume, volumeRange)},
         {"foldGeneralSettings", boolField(&S::foldGeneralSettings)},
         {"foldControllerSettings", boolField(&S::foldControllerSettings)},
         {"foldKeyboardSettings", boolField(&S::foldKeyboardSettings)},

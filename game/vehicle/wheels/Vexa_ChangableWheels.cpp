@@ -10,8 +10,12 @@ Vexa_ChangableWheels* Vexa_ChangableWheels::Instance() {
     return loadResourceOnce(instance, resourcePath, "wheel catalogue");
 }
 
+Vexa_ChangableWheels& Vexa_ChangableWheels::requireInstance() {
+    return requireResource(instance, resourcePath);
+}
+
 void Vexa_ChangableWheels::resetInstance() {
-    instance.reset();
+    forgetResource(instance);
 }
 
 }  // namespace game

@@ -59,9 +59,12 @@ public:
 
     static constexpr const char* resourcePath = "Vexa Assets/Vexa_ChangableWheels";
 
-    // The loaded catalogue: loads it on first use; when it cannot be loaded, logs why and
-    // returns nullptr (and tries again on the next call).
+    // The loaded catalogue: loads it on first use; when it cannot be loaded, logs why once
+    // and returns nullptr from then on (the file is not read again until resetInstance).
     static Vexa_ChangableWheels* Instance();
+    // The loaded catalogue, or the engine::ContentError that refused it: for scene assembly, which
+    // must fail when the catalogue is bad.
+    static Vexa_ChangableWheels& requireInstance();
     static void resetInstance();
 
     // Reads a catalogue file and the design files it names (relative to the content

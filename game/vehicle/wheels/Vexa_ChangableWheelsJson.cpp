@@ -63,8 +63,8 @@ Vexa_ChangableWheels::WheelDesign Vexa_ChangableWheels::loadDesign(
     Design design;
     design.name = root.string("name");
     if (design.name.empty()) root.member("name").fail("a design name");
-    design.radius = static_cast<float>(root.number("radius", NumberRange::above(0)));
-    design.width = static_cast<float>(root.number("width", NumberRange::above(0)));
+    design.radius = static_cast<float>(root.number("radius", NumberRange::aboveUpTo(0, 5)));  // m
+    design.width = static_cast<float>(root.number("width", NumberRange::aboveUpTo(0, 5)));    // m
     design.tyreColor = root.color("tyreColor", design.tyreColor);
     readRim(root.member("rim"), design);
     return design;

@@ -10,8 +10,12 @@ Vexa_GroundMaterials* Vexa_GroundMaterials::Instance() {
     return loadResourceOnce(instance, resourcePath, "ground materials");
 }
 
+Vexa_GroundMaterials& Vexa_GroundMaterials::requireInstance() {
+    return requireResource(instance, resourcePath);
+}
+
 void Vexa_GroundMaterials::resetInstance() {
-    instance.reset();
+    forgetResource(instance);
 }
 
 int Vexa_GroundMaterials::indexOf(const engine::PhysicsMaterial* material) const {

@@ -35,9 +35,12 @@ public:
 
     static constexpr const char* resourcePath = "Vexa Assets/Vexa_GroundMaterials";
 
-    // The loaded table: loads it on first use; when it cannot be loaded, logs why and returns
-    // nullptr (and tries again on the next call).
+    // The loaded table: loads it on first use; when it cannot be loaded, logs why once
+    // and returns nullptr from then on (the file is not read again until resetInstance).
     static Vexa_GroundMaterials* Instance();
+    // The loaded table, or the engine::ContentError that refused it: for scene assembly, which
+    // must fail when the table is bad.
+    static Vexa_GroundMaterials& requireInstance();
     static void resetInstance();
 
     // Reads a table file; a bad file throws engine::ContentError naming the file, the JSON

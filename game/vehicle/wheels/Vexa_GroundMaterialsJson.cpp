@@ -45,9 +45,10 @@ Vexa_GroundMaterials::GroundMaterialFrictions readEntry(const ContentNode& entry
     f.groundMaterial = namedMaterial(material);
     f.forwardStiffness = stiffness(entry, "forwardStiffness");
     f.sidewaysStiffness = stiffness(entry, "sidewaysStiffness");
-    f.slip = static_cast<float>(entry.number("slip", NumberRange::atLeast(0)));
+    f.slip = static_cast<float>(entry.number("slip", NumberRange::between(0, 100)));
     // A rate of 0 or less lets a free wheel spin up for ever.
-    f.damp = static_cast<float>(entry.number("damp", NumberRange::above(0)));
+    f.damp =
+        static_cast<float>(entry.number("damp", NumberRange::aboveUpTo(0, 1000)));  // N·m·s/rad
     if (auto particles = optionalName(entry, "groundParticles"))
         f.groundParticles = engine::Template{*particles, {}};
     if (auto sound = optionalName(entry, "groundSound"))

@@ -7,6 +7,7 @@
 #include "engine/content/ContentDocument.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentPaths.h"
+#include "engine/content/ContentScan.h"
 
 using engine::Color;
 using engine::ContentDocument;
@@ -105,16 +106,63 @@ INSTANTIATE_TEST_SUITE_P(
                 "cars/test.json: /gears: expected an array of 2 to 8 elements, found [1]"}),
     [](const auto& testCase) { return std::string(testCase.param.what); });
 
-TEST(Content, RefusesBadJsonWithItsLineAndColumn) {
+// What the parser refuses is placed by line, column and pointer; nesting is refused past the
+// limit before any tree is built (100,000 levels used to exhaust the stack).
+TEST(Content, RefusesTextItCannotTakeWithThePlaceOfTheProblem) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string message;  // the start of the error's text
+        std::string pointer;
+    };
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    std::string deepPointer;
+    for (std::size_t i = 0; i < engine::maxContentDepth; ++i) deepPointer += "/0";
+    const Case cases[] = {
+        {"syntax", "{\n  \"mass\": 1200,\n  \"name\": }\n",
+         "cars/test.json: line 3, column 11: /name: expected valid JSON (syntax error", "/name"},
+        {"overflow", "{\"body\": {\n  \"mass\": 1e400}}",
+         "cars/test.json: line 2, column 11: /body/mass: expected a finite number (number "
+         "overflow parsing '1e400')",
+         "/body/mass"},
+        {"overflowInArray", "{\"a/b\": [1, -1e400]}",
+         "cars/test.json: line 1, column 13: /a~1b/1: expected a finite number", "/a~1b/1"},
+        {"tooDeep", "{\"track\": " + deep + "}",
+         "cars/test.json: /track" + deepPointer.substr(2) +
+             ": expected at most 64 levels of nesting, found deeper",
+         "/track" + deepPointer.substr(2)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            parse(c.text);
+            ADD_FAILURE() << "accepted";
+        } catch (const ContentError& e) {
+            EXPECT_EQ(std::string(e.what()).substr(0, c.message.size()), c.message) << e.what();
+            EXPECT_EQ(e.pointer(), c.pointer);
+        }
+    }
+    // The limit itself is fine.
+    const std::string deepest =
+        std::string(engine::maxContentDepth, '[') + std::string(engine::maxContentDepth, ']');
+    EXPECT_NO_THROW(parse(deepest));
+}
+
+// Content numbers end up in floats: a finite double past the float range would arrive as
+// infinity, so even a reader with no range of its own refuses it.
+TEST(Content, NumbersPastTheFloatRangeAreRefusedEverywhere) {
+    const ContentNode root = parse(R"({"x": 1e308, "v": [0, 1e39, 0], "n": -3.5e38, "ok": 3e38})");
+    EXPECT_THROW(root.number("x"), ContentError);
+    EXPECT_THROW(root.number("n", 0.0), ContentError);
+    EXPECT_THROW(root.vector3("v"), ContentError);
+    EXPECT_EQ(root.number("ok"), 3e38);
     try {
-        parse("{\n  \"mass\": 1200,\n  \"name\": }\n");
+        root.vector3("v", Vector3::zero(), NumberRange::within(100));
         FAIL();
     } catch (const ContentError& e) {
-        EXPECT_EQ(e.pointer(), "");
-        EXPECT_NE(
-            std::string(e.what()).find("cars/test.json: line 3, column 11: expected valid JSON"),
-            std::string::npos)
-            << e.what();
+        EXPECT_EQ(std::string(e.what()),
+                  "cars/test.json: /v: expected an array of 3 numbers from -100 to 100, found "
+                  "[0,1e+39,0]");
     }
 }
 
@@ -128,9 +176,7 @@ protected:
         std::filesystem::create_directories(directory_ / "resources" / "Vexa Assets");
         engine::setContentDirectory(directory_);
     }
-    void TearDown() override {
-        std::filesystem::remove_all(directory_);
-    }
+    void TearDown() override { std::filesystem::remove_all(directory_); }
     std::filesystem::path directory_;
 };
 

@@ -45,6 +45,13 @@ TEST(Math, ApproximatelyIsRelative) {
     EXPECT_FALSE(math::approximately(0.0f, 1e-6f));
 }
 
+TEST(Math, WrapIndexKeepsNegativeAndLargeIndexesInTheList) {
+    EXPECT_EQ(math::wrapIndex(4, 3), 1);
+    EXPECT_EQ(math::wrapIndex(3, 3), 0);
+    EXPECT_EQ(math::wrapIndex(-1, 3), 2);
+    EXPECT_EQ(math::wrapIndex(-3, 3), 0);
+}
+
 TEST(Math, AnglesAndRoundingHalfToEven) {
     EXPECT_FLOAT_EQ(math::deltaAngle(350, 10), 20);
     EXPECT_FLOAT_EQ(math::deltaAngle(10, 350), -20);

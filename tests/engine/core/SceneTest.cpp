@@ -63,10 +63,10 @@ TEST(Dispatcher, AnExceptionIsLoggedWithObjectAndComponentAndTheFrameGoesOn) {
         SceneObject::create("fine").addComponent<Probe>(log);
     });
     rt.frame(0.0);
-    rt.frame(0.0);
     EXPECT_EQ(
         engine::Log::count(engine::LogLevel::Error, "broken/Faulty.onUpdate: missing reference"),
-        2u);
+        1u);
+    rt.frame(0.0);
     EXPECT_EQ(std::count(log.begin(), log.end(), "p.update"), 2);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <fstream>
@@ -137,6 +138,135 @@ TEST_F(ProgressStoreRecoveryTest, StoreThatIsAlreadyOpenIsAnErrorNotABrokenFile)
     EXPECT_TRUE(asideFiles(dir.path()).empty());
     first.reset();
     EXPECT_EQ(ProgressStore(dir.path()).getInt("CurrentCar"), 4);
+}
+
+// A sound store holding a few keys, written through the store itself and closed cleanly.
+void writeSoundStore(const fs::path& directory) {
+    ProgressStore store(directory);
+    store.setFloat("TotalScore_", 12345.0f);
+    store.setInt("CurrentCar", 3);
+    store.setString("tutorial", "show");
+    store.save();
+}
+
+void patchBytes(const fs::path& file, std::streamoff offset, const std::string& bytes) {
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(offset);
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// One byte of the header used to make every launch fail while the file stayed where it was:
+// whatever SQLite answers about the file's content makes it a broken file.
+TEST_F(ProgressStoreRecoveryTest, AHeaderSQLiteCannotUseIsMovedAside) {
+    struct Case {
+        const char* what;
+        std::streamoff offset;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"schema format number 9", 44, std::string("\0\0\0\x09", 4)},  // "unsupported file format"
+        {"write version 3", 19, "\x03"},
+        {"page size 3", 16, std::string("\0\x03", 2)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : fs::directory_iterator(dir.path())) fs::remove(entry.path());
+        Log::clear();
+        writeSoundStore(dir.path());
+        patchBytes(storeFile(), c.offset, c.bytes);
+        expectMovedAsideAndFresh(readFile(storeFile()));
+    }
+}
+
+// Builds a store whose key index lacks every row: the index's pages are swapped with those of
+// an empty index and the table that owned them is dropped, so every page is accounted for and
+// the quick check passes; a read by key then finds nothing and quietly gives the default.
+int rootPage(const fs::path& path, const std::string& name) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_stmt* query = nullptr;
+    sqlite3_prepare_v2(db,
+                       ("SELECT rootpage FROM sqlite_schema WHERE name = '" + name + "'").c_str(),
+                       -1, &query, nullptr);
+    const int page = sqlite3_step(query) == SQLITE_ROW ? sqlite3_column_int(query, 0) : -1;
+    sqlite3_finalize(query);
+    sqlite3_close(db);
+    return page;
+}
+
+void makeStoreWithRowsMissingFromTheIndex(const fs::path& path) {
+    makeDatabase(path,
+                 "CREATE TABLE progress(key TEXT PRIMARY KEY, type TEXT NOT NULL CHECK (type IN "
+                 "('int','float','string')), value);"
+                 "INSERT INTO progress VALUES ('TotalScore_', 'float', 12345.0), "
+                 "('CurrentCar', 'int', 3);"
+                 "CREATE TABLE spare(key TEXT PRIMARY KEY);");
+    const int keys = rootPage(path, "sqlite_autoindex_progress_1");
+    const int empty = rootPage(path, "sqlite_autoindex_spare_1");
+    const std::string swap =
+        "PRAGMA writable_schema=ON;"
+        "UPDATE sqlite_schema SET rootpage = " +
+        std::to_string(empty) +
+        " WHERE name = 'sqlite_autoindex_progress_1';"
+        "UPDATE sqlite_schema SET rootpage = " +
+        std::to_string(keys) + " WHERE name = 'sqlite_autoindex_spare_1';";
+    makeDatabase(path, swap.c_str());
+    makeDatabase(path, "DROP TABLE spare");
+}
+
+TEST_F(ProgressStoreRecoveryTest, RowsMissingFromTheKeyIndexAreFoundAndTheFileMovedAside) {
+    makeStoreWithRowsMissingFromTheIndex(storeFile());
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(storeFile().c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* check = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
+    ASSERT_EQ(sqlite3_step(check), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok");
+    sqlite3_finalize(check);
+    sqlite3_close(db);
+
+    expectMovedAsideAndFresh(readFile(storeFile()));
+    EXPECT_EQ(Log::count(LogLevel::Error, "missing from index"), 0u);  // the fresh store is sound
+}
+
+TEST_F(ProgressStoreRecoveryTest, SomethingOtherThanAFileIsAClearErrorAndLeftAlone) {
+    fs::create_directory(storeFile());
+    writeFile(storeFile() / "keep.txt", "mine");
+    try {
+        ProgressStore store(dir.path());
+        FAIL() << "opened a directory as the store";
+    } catch (const engine::StoreError& error) {
+        EXPECT_NE(std::string(error.what()).find(storeFile().string() + "': it is a directory"),
+                  std::string::npos)
+            << error.what();
+    }
+    EXPECT_EQ(readFile(storeFile() / "keep.txt"), "mine");
+    fs::remove_all(storeFile());
+
+    // Opening a FIFO for reading used to wait for a writer for ever.
+    ASSERT_EQ(mkfifo(storeFile().c_str(), 0600), 0);
+    try {
+        ProgressStore store(dir.path());
+        FAIL() << "opened a FIFO as the store";
+    } catch (const engine::StoreError& error) {
+        EXPECT_NE(std::string(error.what()).find("it is a named pipe (FIFO)"), std::string::npos)
+            << error.what();
+    }
+    EXPECT_TRUE(fs::is_fifo(storeFile()));
+    EXPECT_TRUE(asideFiles(dir.path()).empty());
+}
+
+TEST_F(ProgressStoreRecoveryTest, AHandEditedFloatThatIsNotFiniteReadsAsTheDefault) {
+    writeSoundStore(dir.path());
+    makeDatabase(storeFile(),
+                 "UPDATE progress SET value = 9e999 WHERE key = 'TotalScore_';"
+                 "INSERT INTO progress VALUES ('Sensitivity', 'float', -1e300)");
+    ProgressStore store(dir.path());
+    EXPECT_EQ(store.getFloat("TotalScore_", 10000.0f), 10000.0f);
+    EXPECT_EQ(store.getFloat("Sensitivity", 1.0f), 1.0f);
+    EXPECT_EQ(Log::count(LogLevel::Error, "'TotalScore_' holds inf, not a finite float"), 1u);
+    EXPECT_EQ(Log::count(LogLevel::Error, "'Sensitivity' holds"), 1u);
+    EXPECT_EQ(store.getInt("CurrentCar"), 3);
 }
 
 TEST_F(ProgressStoreRecoveryTest, DirectoryThatCannotBeCreatedIsAClearError) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/ui/Button.h"
@@ -71,6 +72,57 @@ TEST(ButtonClick, IsHeldOnlyWhileAPointerIsDownOnIt) {
     EXPECT_TRUE(scene.button.held());
     scene.ui.release();
     EXPECT_FALSE(scene.button.held());
+}
+
+// Two pedal-style buttons that take slides, and a plain button beside them.
+struct SlideScene : testing_support::UiScene {
+    std::vector<std::string> changes;
+    engine::Button& gas = slideButton("Gas", {200, 200});
+    engine::Button& brake = slideButton("Brake", {400, 200});
+    engine::Button& plain = image("Plain", {600, 200}).addComponent<engine::Button>();
+    int clicks = 0;
+
+    SlideScene() {
+        for (engine::Button* b : {&gas, &brake, &plain}) b->onClick.addCall([this] { ++clicks; });
+    }
+    engine::Button& slideButton(const std::string& name, Vector2 at) {
+        auto& b = image(name, at).addComponent<engine::Button>();
+        b.takesSlides = true;
+        b.onHeldChanged.addCall(
+            [this, name](bool held) { changes.push_back(name + (held ? " held" : " let go")); });
+        return b;
+    }
+};
+
+TEST(ButtonSlide, AFingerSlidingFromOneSlideButtonOntoAnotherPressesTheOneItIsOn) {
+    SlideScene s;
+    s.ui.press("Gas");
+    s.ui.moveOnto("Brake");
+    EXPECT_FALSE(s.gas.held());
+    EXPECT_TRUE(s.brake.held());
+    s.ui.moveOnto("Plain");  // off onto anything else: the press stays where it is
+    EXPECT_TRUE(s.brake.held());
+    EXPECT_FALSE(s.plain.held());
+    s.ui.moveOnto("Gas");
+    s.ui.moveOnto("Brake");
+    s.ui.release();  // lifted over the brake, which the up (sent to the gas) does not reach
+    EXPECT_FALSE(s.gas.held());
+    EXPECT_FALSE(s.brake.held());
+    EXPECT_EQ(s.changes,
+              (std::vector<std::string>{"Gas held", "Gas let go", "Brake held", "Brake let go",
+                                        "Gas held", "Gas let go", "Brake held", "Brake let go"}));
+    EXPECT_EQ(s.clicks, 0) << "a click still needs the up over the button the press began on";
+}
+
+TEST(ButtonSlide, APressBegunOffTheSlideButtonsPressesNoneOfThem) {
+    SlideScene s;
+    s.ui.press("Plain");
+    s.ui.moveOnto("Gas");
+    EXPECT_FALSE(s.gas.held());
+    EXPECT_TRUE(s.plain.held());
+    s.ui.release();
+    EXPECT_TRUE(s.changes.empty());
+    EXPECT_FALSE(s.plain.held());
 }
 
 struct SliderScene : testing_support::UiScene {

@@ -95,10 +95,16 @@ TEST_F(VexaSettings, BadFilesAreRefusedNamingTheValue) {
         const char* expected;
     };
     const Case cases[] = {
-        {R"({"fixedTimeStep": 0})", "/fixedTimeStep", "a number > 0"},
-        {R"({"fixedTimeStep": "fast"})", "/fixedTimeStep", "a number > 0"},
-        {R"({"UIButtonSensitivity": -0.5})", "/UIButtonSensitivity", ">= 0"},
-        {R"({"gyroSensitivity": -1})", "/gyroSensitivity", ">= 0"},
+        // A step of 1e-6 s ran a million steps a second; 1e-12 overflowed the step count.
+        {R"({"fixedTimeStep": 0})", "/fixedTimeStep", "a number from 0.001 to 0.1"},
+        {R"({"fixedTimeStep": 1e-6})", "/fixedTimeStep", "a number from 0.001 to 0.1"},
+        {R"({"fixedTimeStep": 1e-12})", "/fixedTimeStep", "a number from 0.001 to 0.1"},
+        {R"({"fixedTimeStep": 0.5})", "/fixedTimeStep", "a number from 0.001 to 0.1"},
+        {R"({"fixedTimeStep": "fast"})", "/fixedTimeStep", "a number from 0.001 to 0.1"},
+        {R"({"maxAngularVelocity": 1e30})", "/maxAngularVelocity", "<= 1000"},
+        {R"({"UIButtonSensitivity": -0.5})", "/UIButtonSensitivity", "from 0 to 1000"},
+        {R"({"gyroSensitivity": -1})", "/gyroSensitivity", "from 0 to 100"},
+        {R"({"maxCrashSoundVolume": 2})", "/maxCrashSoundVolume", "from 0 to 1"},
         {R"({"behaviorType": "Drifty"})", "/behaviorType", "\"Simulator\""},
         {R"({"mobileController": 4})", "/mobileController", "0..3"},
         {R"({"controllerType": -1})", "/controllerType", "0..2"},
@@ -107,7 +113,7 @@ TEST_F(VexaSettings, BadFilesAreRefusedNamingTheValue) {
         {R"({"crashClips": ["crash1", 3]})", "/crashClips/1", "a string"},
         {R"({"fixedTimestep": 0.02})", "/fixedTimestep", "settings field"},
         {R"([0.02])", "", "object"},
-        {R"({"fixedTimeStep": )", "", "valid JSON"},
+        {R"({"fixedTimeStep": )", "/fixedTimeStep", "valid JSON"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -128,16 +134,30 @@ TEST_F(VexaSettings, InstanceOfABadOrMissingAssetIsNothingAndSaysWhy) {
     engine::setContentDirectory(dir.path());
     EXPECT_EQ(Vexa_Settings::Instance(), nullptr);
     EXPECT_EQ(engine::Log::count(engine::LogLevel::Error, "Vexa_Settings.json"), 1u);
+}
 
-    shipAsset(R"({"behaviorType": "Rally"})");
-    EXPECT_EQ(Vexa_Settings::Instance(), nullptr);
-    EXPECT_EQ(Vexa_Settings::instance, nullptr);
+// A car asks for the settings every physics step: a bad asset used to be re-read and reported
+// each time (9,200 reads in one test drive). It is read and reported once, and a scene that
+// needs it gets its ContentError.
+TEST_F(VexaSettings, AFailedLoadIsRememberedUntilReset) {
+    shipAsset(R"({"behaviorType": "Drfit"})");
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(Vexa_Settings::Instance(), nullptr);
     EXPECT_EQ(engine::Log::count(engine::LogLevel::Error, "/behaviorType"), 1u);
+    for (int i = 0; i < 2; ++i) {
+        try {
+            Vexa_Settings::requireInstance();
+            ADD_FAILURE() << "a bad asset was required without an error";
+        } catch (const engine::ContentError& e) {
+            EXPECT_EQ(e.pointer(), "/behaviorType");
+        }
+    }
 
-    // Once the asset is put right the next access loads it.
+    // Mending the file changes nothing until the asset is reset.
     shipAsset(R"({"behaviorType": "Racing"})");
-    ASSERT_NE(Vexa_Settings::Instance(), nullptr);
-    EXPECT_EQ(Vexa_Settings::Instance()->behaviorType, Vexa_Settings::BehaviorType::Racing);
+    EXPECT_EQ(Vexa_Settings::Instance(), nullptr);
+    EXPECT_EQ(engine::Log::count(engine::LogLevel::Error, "/behaviorType"), 1u);
+    Vexa_Settings::resetInstance();
+    EXPECT_EQ(Vexa_Settings::requireInstance().behaviorType, Vexa_Settings::BehaviorType::Racing);
 }
 
 }  // namespace

@@ -165,7 +165,10 @@ TEST_F(ChangableWheels, InstanceOfAMissingCatalogueIsNothingAndSaysWhy) {
     EXPECT_EQ(Vexa_ChangableWheels::Instance(), nullptr);
     EXPECT_EQ(engine::Log::count(engine::LogLevel::Error, "Vexa_ChangableWheels.json"), 1u);
 
+    // The failure is remembered until the catalogue is reset.
     engine::resetContentDirectory();
+    EXPECT_EQ(Vexa_ChangableWheels::Instance(), nullptr);
+    Vexa_ChangableWheels::resetInstance();
     ASSERT_NE(Vexa_ChangableWheels::Instance(), nullptr);
 }
 

@@ -1,0 +1,7 @@
+#include "game/level/GameManager.h"
+
+namespace game {
+
+bool GameManager::carWrongWay = false;
+
+}  // namespace game

@@ -1,0 +1,23 @@
+#pragma once
+// Wires a button's bound calls into its designer-set event once the whole scene is built, so a
+// call may name an object that is assembled after the panel.
+#include <string>
+#include <vector>
+
+#include "engine/core/DesignerEvent.h"
+#include "scenes/PanelFile.h"
+
+namespace scenes {
+
+// Inside an assembly the calls are resolved when the outermost assembly has built everything;
+// outside one, at once. An object that cannot be found, or that lacks the component, throws
+// engine::ContentError with `file` and the binding's JSON pointer, which fails the assembly.
+//
+// The object is the active object of that name, else the only inactive one.
+void bindCalls(engine::DesignerEvent& event, const std::vector<BindingSpec>& calls,
+               const std::string& file);
+
+// "MobileControls.Vexa_MobileButtons.SetMobileController(2)", as listings show a call.
+std::string describeCall(const BindingSpec& call);
+
+}  // namespace scenes
