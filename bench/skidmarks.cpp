@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -11,11 +12,20 @@
 
 namespace {
 
-// Four wheels drifting round a 30 m circle, a section every 10 cm.
-struct DriftingWheels {
-    game::Vexa_Skidmarks& marks;
+// A manager whose ring has been filled by four wheels drifting round a 30 m circle, a section
+// every 10 cm, past one full ring; each call of addSections is one more physics step of them.
+struct FullRing {
+    engine::Runtime runtime;
+    game::Vexa_Skidmarks& marks = game::Vexa_Skidmarks::createManager();
     int last[4] = {-1, -1, -1, -1};
     int step = 0;
+
+    FullRing() {
+        engine::Log::setEcho(false);
+        runtime.frame(1.0 / 60);
+        for (int i = 0; i < 300; ++i) addSections();
+        marks.onLateUpdate();
+    }
     void addSections() {
         const float a = 0.1f * float(step++) / 30;
         for (int w = 0; w < 4; ++w) {
@@ -24,36 +34,26 @@ struct DriftingWheels {
                 marks.AddSkidMark({r * std::cos(a), 0, r * std::sin(a)}, {0, 1, 0}, 0.7f, last[w]);
         }
     }
+    std::uint64_t meshVersion() const { return marks.meshFilter->mesh()->version(); }
 };
 
 void SkidmarksMeshRebuildFullRing(benchmark::State& state) {
-    engine::Log::setEcho(false);
-    engine::Runtime runtime;
-    game::Vexa_Skidmarks& marks = game::Vexa_Skidmarks::createManager();
-    runtime.frame(1.0 / 60);
-    DriftingWheels wheels{marks};
-    for (int i = 0; i < 300; ++i) wheels.addSections();  // past one full ring
+    FullRing ring;
     for (auto _ : state) {
-        marks.rebuildMesh();
-        benchmark::DoNotOptimize(marks.meshFilter->mesh()->version());
+        ring.marks.rebuildMesh();
+        benchmark::DoNotOptimize(ring.meshVersion());
     }
-    state.counters["vertices"] = marks.meshFilter->mesh()->vertexCount();
+    state.counters["vertices"] = ring.marks.meshFilter->mesh()->vertexCount();
     state.SetLabel("target <= 50 us per rebuild");
 }
 BENCHMARK(SkidmarksMeshRebuildFullRing)->Unit(benchmark::kMicrosecond);
 
 void SkidmarksDriftFrameFullRing(benchmark::State& state) {
-    engine::Log::setEcho(false);
-    engine::Runtime runtime;
-    game::Vexa_Skidmarks& marks = game::Vexa_Skidmarks::createManager();
-    runtime.frame(1.0 / 60);
-    DriftingWheels wheels{marks};
-    for (int i = 0; i < 300; ++i) wheels.addSections();
-    marks.onLateUpdate();
+    FullRing ring;
     for (auto _ : state) {
-        wheels.addSections();
-        marks.onLateUpdate();
-        benchmark::DoNotOptimize(marks.meshFilter->mesh()->version());
+        ring.addSections();
+        ring.marks.onLateUpdate();
+        benchmark::DoNotOptimize(ring.meshVersion());
     }
     state.SetLabel("four new sections a frame");
 }
