@@ -28,6 +28,13 @@ Vector2 UiPointerInjector::centreOf(std::string_view objectName) const {
     return rect->screenCentre();
 }
 
+std::optional<Vector2> UiPointerInjector::findCentre(std::string_view objectName) const {
+    const SceneObject* object = runtime_->find(objectName);
+    const UiRect* rect = object ? object->getComponent<UiRect>() : nullptr;
+    if (!rect) return std::nullopt;
+    return rect->screenCentre();
+}
+
 void UiPointerInjector::press(std::string_view objectName, int pointerId) {
     pressAt(centreOf(objectName), pointerId);
 }

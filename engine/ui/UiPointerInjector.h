@@ -4,6 +4,7 @@
 // so the next frame's input and the event system's real routing decide what happens. Queuing
 // runs no frame, so a component can press and release controls from inside the frame loop.
 #include <map>
+#include <optional>
 #include <string_view>
 
 #include "engine/core/Vector3.h"
@@ -20,6 +21,8 @@ public:
     // The centre (px) of the rect of the first active object named `objectName`. Throws
     // std::invalid_argument when there is no such object or it has no UiRect.
     Vector2 centreOf(std::string_view objectName) const;
+    // The same, or nothing when there is no such active object with a UiRect.
+    std::optional<Vector2> findCentre(std::string_view objectName) const;
 
     // Pointer down at the widget's centre, or at a point.
     void press(std::string_view objectName, int pointerId = 0);

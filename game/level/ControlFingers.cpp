@@ -35,11 +35,14 @@ bool ControlFingers::held(Control control) const {
 
 void ControlFingers::hold(Control control, bool down) {
     if (down == held(control)) return;
-    if (down) {
-        pointers_.press(name(control), pointer(control));
-    } else {
+    if (!down) {
         pointers_.release(pointer(control));
+        return;
     }
+    // A control that is hidden (the level has ended, the scheme has no such button) cannot
+    // be pressed; it is tried again on the next call.
+    if (const auto centre = pointers_.findCentre(name(control)))
+        pointers_.pressAt(*centre, pointer(control));
 }
 
 void ControlFingers::track(Control control, float current, float target) {

@@ -26,7 +26,8 @@ public:
     // Pointer ids from `firstPointerId` on, one per control.
     ControlFingers(engine::Runtime& runtime, Names names, int firstPointerId);
 
-    // Keeps a finger on the control while `down`, lifts it otherwise.
+    // Keeps a finger on the control while `down`, lifts it otherwise. A control that is not
+    // on screen is not pressed.
     void hold(Control control, bool down);
     // A held control's value rises and a released one's falls: holds or lifts so the value
     // `current` (0..1) moves towards `target`.

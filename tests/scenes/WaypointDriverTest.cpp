@@ -56,10 +56,12 @@ INSTANTIATE_TEST_SUITE_P(Levels, DriverOnEveryTrack, ::testing::Range(1, 8),
 
 TEST(WaypointDriver, DrivesOnlyThroughTheOnScreenControls) {
     engine::Runtime rt;
+    engine::Log::clear();
     track_test::DrivenTrack run = driveTrack(levelFile(1));
     run.scene.controls.canvas->sceneObject().setActive(false);
     rt.runFrames(180);
     EXPECT_LT(run.scene.car.controller->speed, 1.0f) << "the car moved with no controls to press";
+    EXPECT_EQ(engine::Log::count(engine::LogLevel::Error), 0u) << "hidden controls are no error";
     run.scene.controls.canvas->sceneObject().setActive(true);
     rt.runFrames(180);
     EXPECT_GT(run.scene.car.controller->speed, 30.0f);
