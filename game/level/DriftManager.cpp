@@ -125,7 +125,7 @@ void DriftManager::score() {
             driftScoreMenu->setActive(true);
             startRoutine(driftFactorName, DriftFactor());
         }
-        driftScoreText->text = floorText(driftScore);
+        showDriftPoints();
         // From the banked total only: the open drift reaches the coins with the next drift.
         earnedCoin = coinsFor(totalDriftScore);
         saved = false;
@@ -143,6 +143,17 @@ void DriftManager::score() {
         stopRoutine(driftFactorName);
         driftFactor = 1;
     }
+}
+
+void DriftManager::showDriftPoints() {
+    // Written every frame of a drift, but the whole points change a few times a second: the
+    // text is made again only when they did, or when something else wrote the label.
+    const float whole = std::floor(driftScore);
+    std::string& text = driftScoreText->text;
+    if (whole == shownDriftPoints_ && text == shownDriftText_) return;
+    text = floorText(driftScore);
+    shownDriftPoints_ = whole;
+    shownDriftText_ = text;
 }
 
 void DriftManager::showScoreLabel(bool shown) {

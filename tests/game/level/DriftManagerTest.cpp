@@ -187,6 +187,25 @@ TEST(DriftManagerDrifts, APauseShorterThanTheDriftTimeKeepsOneDrift) {
     EXPECT_NEAR(level.scorer->totalDriftScore, 576.0f, 0.05f);
 }
 
+TEST(DriftManagerDrifts, TheDriftLabelShowsTheWholePointsEveryFrameOfADrift) {
+    DriftLevel level;
+    level.slide(0.5, 150);  // 1.5 points a frame
+    const auto shows = [&] {
+        return level.driftLabel->text ==
+               std::to_string(static_cast<int>(std::floor(level.scorer->driftScore)));
+    };
+    EXPECT_TRUE(shows()) << level.driftLabel->text;
+    level.car->sliding = true;
+    level.car->speed = 30;  // 0.3 a frame: most frames leave the whole points as they were
+    for (int frame = 0; frame < 20; ++frame) {
+        level.rt.frame(1.0 / 60);
+        ASSERT_TRUE(shows()) << "frame " << frame << ": " << level.driftLabel->text;
+    }
+    level.driftLabel->text = "overwritten";
+    level.rt.frame(1.0 / 60);
+    EXPECT_TRUE(shows()) << level.driftLabel->text;
+}
+
 // One stop timer stands for the one-per-step routines of the design, and a car that is not
 // drifting keeps none running.
 TEST(DriftManagerDrifts, AStopTimerRunsOnlyWhileADriftIsClosing) {
