@@ -1,9 +1,6 @@
 // Opens the real window under X (starting Xvfb when no display is set), drives the drift pad
-// with the gas button held through injected pointer events and checks the screenshot.
-//
-// The window runs in a forked child that leaves with _exit: the GL driver and the desktop bus
-// keep allocations to the end of the process, which the leak checker would otherwise blame on
-// this test binary.
+// with the gas button held through injected pointer events and checks the screenshot. The window
+// runs in a forked child (see WindowChild.h).
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -30,6 +27,7 @@
 #include "scenes/DriftPadScene.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/support/VirtualDisplay.h"
+#include "tests/support/WindowChild.h"
 
 namespace {
 
@@ -56,10 +54,7 @@ bool isGrey(Rgb c) {
 std::string runWindowChild(const fs::path& screenshot) {
     std::ostringstream out;
     std::string error;
-    engine::WindowOptions options;
-    options.hidden = true;
-    options.vsync = false;
-    auto window = engine::Window::open(options, error);
+    const auto window = test::openHiddenWindow(error);
     if (!window) return "skip " + error + "\n";
     {
         engine::Runtime runtime;
@@ -126,32 +121,10 @@ TEST(WindowTest, DriftPadScreenshotShowsSkyGroundCarAndControls) {
                         "(install xvfb)";
     TempDirectory dir;
     const fs::path screenshot = dir.path() / "frame.png";
-    const fs::path findings = dir.path() / "findings.txt";
-
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        setenv("DISPLAY", displayName.c_str(), 1);
-        std::string result;
-        try {
-            result = runWindowChild(screenshot);
-        } catch (const std::exception& e) {
-            result = std::string("throw ") + e.what() + "\n";
-        }
-        std::ofstream(findings) << result;
-        std::fflush(nullptr);
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the window child crashed";
-
-    std::ifstream in(findings);
-    std::map<std::string, std::string> found;
-    for (std::string line; std::getline(in, line);) {
-        const auto space = line.find(' ');
-        found[line.substr(0, space)] = space == std::string::npos ? "" : line.substr(space + 1);
-    }
+    const std::optional<test::Findings> result =
+        test::runInWindowChild(displayName, [&] { return runWindowChild(screenshot); });
+    ASSERT_TRUE(result) << "the window child crashed";
+    test::Findings found = *result;
     if (found.count("skip"))
         GTEST_SKIP() << "display " << displayName << " has no GL 3.3 window: " << found["skip"];
     ASSERT_EQ(found.count("throw"), 0u) << found["throw"];

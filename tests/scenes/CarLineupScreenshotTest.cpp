@@ -3,16 +3,12 @@
 // quarter. Each car must show in its own paint, and repainting one car must change that car
 // alone. Set SIDESLIP_CAR_SHOTS=DIR to keep the pictures.
 //
-// The window runs in a forked child that leaves with _exit, as the window test does: the GL
-// driver keeps allocations to the end of the process, which the leak checker would blame here.
+// The window runs in a forked child (see WindowChild.h).
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -29,6 +25,7 @@
 #include "scenes/TestTrack.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/support/VirtualDisplay.h"
+#include "tests/support/WindowChild.h"
 
 namespace {
 
@@ -65,10 +62,7 @@ bool hasHue(Color c) {
 std::string runLineup(const fs::path& shots) {
     std::ostringstream out;
     std::string error;
-    engine::WindowOptions options;
-    options.hidden = true;
-    options.vsync = false;
-    auto window = engine::Window::open(options, error);
+    const auto window = test::openHiddenWindow(error);
     if (!window) return "skip " + error + "\n";
     engine::Runtime runtime;
     const scenes::TestTrack track =
@@ -142,33 +136,12 @@ TEST(CarLineup, EveryCarShowsInItsOwnPaintAndRepaintingOneChangesOnlyIt) {
     const char* keep = std::getenv("SIDESLIP_CAR_SHOTS");
     const fs::path shots = keep && *keep ? fs::path(keep) : dir.path();
     fs::create_directories(shots);
-    const fs::path findings = dir.path() / "findings.txt";
-
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        setenv("DISPLAY", displayName.c_str(), 1);
-        std::string result;
-        try {
-            result = runLineup(shots);
-        } catch (const std::exception& e) {
-            result = std::string("throw ") + e.what() + "\n";
-        }
-        std::ofstream(findings) << result;
-        std::fflush(nullptr);
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the window child crashed";
-
-    std::ifstream in(findings);
+    const std::optional<test::Findings> found =
+        test::runInWindowChild(displayName, [&] { return runLineup(shots); });
+    ASSERT_TRUE(found) << "the window child crashed";
+    test::Findings text = *found;
     std::map<std::string, int> count;
-    std::map<std::string, std::string> text;
-    for (std::string line; std::getline(in, line);) {
-        const auto space = line.find(' ');
-        const std::string key = line.substr(0, space), value = line.substr(space + 1);
-        text[key] = value;
+    for (const auto& [key, value] : text) {
         if (key.rfind("before", 0) == 0 || key.rfind("after", 0) == 0)
             count[key] = std::stoi(value);
     }
