@@ -401,6 +401,8 @@ AssembledCar assembleCar(const std::filesystem::path& file, Vector3 position,
         made.body->setMass(described.mass);
         made.body->setDrag(described.drag);
         made.body->setAngularDrag(described.angularDrag);
+        // At top speed a car covers more than a metre a step: no barrier may let it through.
+        made.body->setContinuousCollision(true);
         // The root, tagged "Player", holds one collider so that a finish trigger sees one
         // entry per crossing; further shapes sit on an untagged child and still join the body.
         SceneObject* shapes = nullptr;

@@ -5,6 +5,7 @@
 #include "engine/content/ContentPaths.h"
 #include "engine/core/Runtime.h"
 #include "game/level/DriftManager.h"
+#include "game/progress/ExitDemo.h"
 #include "game/vehicle/camera/Vexa_CameraRig.h"
 #include "game/vehicle/settings/Vexa_SceneManager.h"
 #include "game/vehicle/settings/Vexa_Settings.h"
@@ -55,6 +56,8 @@ DriftPad assembleDriftPad(std::string_view sceneFile, std::string_view carOverri
                                     pad.track.spawnRotation);
         assembleMobileControls();
         assembleDriftHud(scorer);
+        // The play command opens the pad until the menu exists: the back key quits here too.
+        SceneObject::create("ExitDemo").addComponent<game::ExitDemo>();
     });
     return pad;
 }

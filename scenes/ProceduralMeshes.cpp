@@ -7,97 +7,43 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "scenes/MeshBuilder.h"
 
 namespace scenes {
-namespace {
-
 using engine::Vector3;
-
-class Builder {
-public:
-    // Adds a flat quad facing away from `inside`.
-    void quad(Vector3 a, Vector3 b, Vector3 c, Vector3 d, Vector3 inside) {
-        Vector3 normal = Vector3::cross(c - a, b - a);
-        const Vector3 centre = (a + b + c + d) * 0.25f;
-        if (Vector3::dot(normal, centre - inside) < 0) {
-            std::swap(b, d);
-            normal = normal * -1.0f;
-        }
-        normal = normal.normalized();
-        const int first = static_cast<int>(vertices.size());
-        for (Vector3 p : {a, b, c, d}) {
-            vertices.push_back(p);
-            normals.push_back(normal);
-        }
-        for (int i : {0, 1, 2, 0, 2, 3}) triangles.push_back(first + i);
-    }
-
-    void hexahedron(const ProceduralMeshes::Corners& k) {
-        Vector3 inside = Vector3::zero();
-        for (Vector3 p : k) inside = inside + p * 0.125f;
-        static constexpr int faces[6][4] = {{0, 2, 6, 4}, {1, 3, 7, 5}, {0, 1, 5, 4},
-                                            {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 5, 7, 6}};
-        for (const auto& f : faces) quad(k[f[0]], k[f[1]], k[f[2]], k[f[3]], inside);
-    }
-
-    std::shared_ptr<engine::Mesh> finish(const std::string& name) {
-        auto mesh = std::make_shared<engine::Mesh>(name);
-        mesh->setVertices(vertices);
-        mesh->setNormals(normals);
-        mesh->setTriangles(triangles);
-        return mesh;
-    }
-
-    std::vector<Vector3> vertices;
-    std::vector<Vector3> normals;
-    std::vector<int> triangles;
-};
-
-ProceduralMeshes::Corners boxCorners(Vector3 min, Vector3 max) {
-    ProceduralMeshes::Corners k;
-    for (int i = 0; i < 8; ++i)
-        k[static_cast<std::size_t>(i)] = {(i & 1) ? max.x : min.x, (i & 2) ? max.y : min.y,
-                                          (i & 4) ? max.z : min.z};
-    return k;
-}
-
-}  // namespace
 
 std::shared_ptr<engine::Mesh> ProceduralMeshes::box(Vector3 size, Vector3 center,
                                                     const std::string& name) {
-    Builder b;
-    b.hexahedron(boxCorners(center - size * 0.5f, center + size * 0.5f));
+    MeshBuilder b;
+    b.hexahedron(MeshBuilder::boxCorners(center - size * 0.5f, center + size * 0.5f));
     return b.finish(name);
 }
 
 std::shared_ptr<engine::Mesh> ProceduralMeshes::tiledGround(Vector3 size, float tile,
                                                             const std::string& name) {
-    Builder b;
+    MeshBuilder b;
     const Vector3 half = size * 0.5f;
     // Sides and bottom as a box; the top is drawn by the tiles instead.
-    b.hexahedron(boxCorners(half * -1.0f, {half.x, half.y - 0.001f, half.z}));
+    b.hexahedron(MeshBuilder::boxCorners(half * -1.0f, {half.x, half.y - 0.001f, half.z}));
     const int across = std::max(1, static_cast<int>(std::round(size.x / tile)));
     const int along = std::max(1, static_cast<int>(std::round(size.z / tile)));
     const float dx = size.x / static_cast<float>(across), dz = size.z / static_cast<float>(along);
-    std::vector<engine::Color> colors(b.vertices.size(), engine::Color::white());
     const Vector3 below{0, -1, 0};
     for (int i = 0; i < across; ++i)
         for (int k = 0; k < along; ++k) {
             const float x0 = -half.x + dx * static_cast<float>(i),
                         z0 = -half.z + dz * static_cast<float>(k);
+            const float shade = (i + k) % 2 ? 1.0f : 0.9f;
+            b.color = engine::Color(shade, shade, shade, 1);
             b.quad({x0, half.y, z0}, {x0 + dx, half.y, z0}, {x0 + dx, half.y, z0 + dz},
                    {x0, half.y, z0 + dz}, below);
-            const float shade = (i + k) % 2 ? 1.0f : 0.9f;
-            colors.insert(colors.end(), 4, engine::Color(shade, shade, shade, 1));
         }
-    auto mesh = b.finish(name);
-    mesh->setColors(colors);
-    return mesh;
+    return b.finish(name);
 }
 
 std::shared_ptr<engine::Mesh> ProceduralMeshes::hexahedron(const Corners& corners,
                                                            const std::string& name) {
-    Builder b;
+    MeshBuilder b;
     b.hexahedron(corners);
     return b.finish(name);
 }
@@ -204,7 +150,7 @@ ProceduralMeshes::Corners slice(const CarStations& k, const Slice& s) {
 
 // The lower body, sliced at the bumpers, the arches and the cabin's ends. Around an axle the
 // slice is cut back to the chassis between the tyres, with the body's skin over the tyre.
-void lowerBody(Builder& b, const CarShape& shape, const CarStations& k) {
+void lowerBody(MeshBuilder& b, const CarShape& shape, const CarStations& k) {
     const float chassisHalf = std::min(k.halfWidth, std::max(0.05f, shape.wheelInner - 0.03f));
     std::vector<float> stations{k.tail, k.rearBase, k.screenBase, k.nose};
     if (k.arches) {
@@ -245,21 +191,23 @@ void lowerBody(Builder& b, const CarShape& shape, const CarStations& k) {
 
 std::shared_ptr<engine::Mesh> ProceduralMeshes::carBody(const CarShape& shape) {
     const CarStations k(shape);
-    Builder b;
+    MeshBuilder b;
     lowerBody(b, shape, k);
-    b.hexahedron(boxCorners({-k.roofHalfWidth, k.roofUnderside, k.roofBack - 0.01f},
-                            {k.roofHalfWidth, k.roof, k.roofFront + 0.01f}));
+    b.hexahedron(MeshBuilder::boxCorners({-k.roofHalfWidth, k.roofUnderside, k.roofBack - 0.01f},
+                                         {k.roofHalfWidth, k.roof, k.roofFront + 0.01f}));
     if (shape.spoiler > 0) {
         // A wing on two struts over the tail.
         const float wingBack = k.tail + k.tailTuck, wingFront = wingBack + 0.07f * shape.length;
         const float wingTop = k.tailTop + shape.spoiler;
         const float wingThickness = std::min(0.04f, shape.spoiler * 0.5f);
-        b.hexahedron(boxCorners({-k.topHalfWidth * 0.95f, wingTop - wingThickness, wingBack},
-                                {k.topHalfWidth * 0.95f, wingTop, wingFront}));
+        b.hexahedron(
+            MeshBuilder::boxCorners({-k.topHalfWidth * 0.95f, wingTop - wingThickness, wingBack},
+                                    {k.topHalfWidth * 0.95f, wingTop, wingFront}));
         for (float side : {-1.0f, 1.0f}) {
             const float x = side * k.topHalfWidth * 0.6f;
-            b.hexahedron(boxCorners({x - 0.03f, k.tailTop - 0.01f, wingBack + 0.01f},
-                                    {x + 0.03f, wingTop - wingThickness, wingFront - 0.02f}));
+            b.hexahedron(
+                MeshBuilder::boxCorners({x - 0.03f, k.tailTop - 0.01f, wingBack + 0.01f},
+                                        {x + 0.03f, wingTop - wingThickness, wingFront - 0.02f}));
         }
     }
     return b.finish("Car Body");
@@ -280,7 +228,7 @@ std::shared_ptr<engine::Mesh> ProceduralMeshes::carGlass(const CarShape& shape) 
                 : (forward ? k.screenBase : k.rearBase + (k.hasBoot() ? 0 : k.tailTuck));
         c[static_cast<std::size_t>(i)] = {right ? half : -half, top ? k.roofUnderside : base, z};
     }
-    Builder b;
+    MeshBuilder b;
     b.hexahedron(c);
     return b.finish("Car Glass");
 }
@@ -320,13 +268,10 @@ std::shared_ptr<engine::Mesh> ProceduralMeshes::roadStrip(const std::vector<Vect
     const engine::Color surface{0.22f, 0.22f, 0.24f, 1};
     const engine::Color line{0.92f, 0.92f, 0.88f, 1};
     constexpr float lineWidth = 0.3f;  // m
-    std::vector<Vector3> vertices, normals;
-    std::vector<engine::Color> colors;
-    std::vector<int> triangles;
     const std::size_t n = centreline.size();
-    const std::size_t segments = closed ? n : (n > 0 ? n - 1 : 0);
     // The sideways direction at a point: across the average of the segments meeting there.
-    auto across = [&](std::size_t i) {
+    std::vector<MeshBuilder::StripFrame> frames;
+    for (std::size_t i = 0; i < n; ++i) {
         const Vector3 prev = centreline[(i + n - 1) % n], next = centreline[(i + 1) % n];
         Vector3 along =
             (closed || (i > 0 && i + 1 < n))
@@ -334,38 +279,19 @@ std::shared_ptr<engine::Mesh> ProceduralMeshes::roadStrip(const std::vector<Vect
                 : (i == 0 ? centreline[1] - centreline[0] : centreline[i] - centreline[i - 1]);
         along.y = 0;
         along = along.normalized();
-        return Vector3{along.z, 0, -along.x};  // to the right of the direction of travel
-    };
-    // One band from `from` to `to` metres off the centreline (negative to the left).
-    auto band = [&](float from, float to, engine::Color color) {
-        for (std::size_t s = 0; s < segments; ++s) {
-            const std::size_t a = s, b = (s + 1) % n;
-            const Vector3 pa{centreline[a].x, 0, centreline[a].z},
-                pb{centreline[b].x, 0, centreline[b].z};
-            const Vector3 ra = across(a), rb = across(b);
-            const int base = static_cast<int>(vertices.size());
-            for (const Vector3& v : {pa + ra * from, pa + ra * to, pb + rb * from, pb + rb * to}) {
-                vertices.push_back(v);
-                normals.push_back(Vector3::up());
-                colors.push_back(color);
-            }
-            // Anticlockwise seen from above (x right, z forward: the same turn as the boxes'
-            // faces).
-            for (int corner : {0, 1, 2, 1, 3, 2}) triangles.push_back(base + corner);
-        }
-    };
+        frames.push_back({{centreline[i].x, 0, centreline[i].z}, {along.z, 0, -along.x}});
+    }
+    MeshBuilder b;
+    const std::size_t segments = closed ? n : (n > 0 ? n - 1 : 0);
     const float half = width * 0.5f;
     if (n >= 2) {
-        band(-half, half, surface);
-        band(-half + 0.2f, -half + 0.2f + lineWidth, line);
-        band(half - 0.2f - lineWidth, half - 0.2f, line);
+        b.color = surface;
+        b.band(frames, 0, segments, -half, half);
+        b.color = line;
+        b.band(frames, 0, segments, -half + 0.2f, -half + 0.2f + lineWidth);
+        b.band(frames, 0, segments, half - 0.2f - lineWidth, half - 0.2f);
     }
-    auto mesh = std::make_shared<engine::Mesh>(name);
-    mesh->setVertices(vertices);
-    mesh->setNormals(normals);
-    mesh->setColors(colors);
-    mesh->setTriangles(triangles);
-    return mesh;
+    return b.finish(name);
 }
 
 }  // namespace scenes

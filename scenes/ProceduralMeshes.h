@@ -11,6 +11,7 @@
 #include "engine/core/Vector3.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "scenes/MeshBuilder.h"
 
 namespace engine {
 class SceneObject;
@@ -48,7 +49,7 @@ struct CarShape {
 class ProceduralMeshes {
 public:
     // Eight corners indexed by bits: 1 is +x, 2 is +y, 4 is +z. Must be convex.
-    using Corners = std::array<engine::Vector3, 8>;
+    using Corners = MeshBuilder::Corners;
 
     static std::shared_ptr<engine::Mesh> box(engine::Vector3 size, engine::Vector3 center,
                                              const std::string& name);

@@ -38,21 +38,20 @@ TEST_P(CommandLineErrors, NameWhatIsWrong) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CommandLineErrors,
-    ::testing::Values(BadArgs{{"--bogus"}, "unknown option \"--bogus\""},
-                      BadArgs{{"--frames"}, "--frames needs"},
-                      BadArgs{{"--frames", "-3"}, "\"-3\""},
-                      BadArgs{{"--frames", "12x"}, "\"12x\""}, BadArgs{{"--fps", "0"}, "--fps"},
-                      BadArgs{{"--fps", "nan"}, "--fps"},
-                      BadArgs{{"--data-dir"}, "--data-dir needs"},
-                      BadArgs{{"--testdrive", "donut"}, "no drive named \"donut\""},
-                      BadArgs{{"--report", "x.json"}, "--report goes with --testdrive"},
-                      BadArgs{{"--list-widgets"}, "--list-widgets needs a scene"},
-                      BadArgs{{"--list-widgets", "8", "--testdrive", "drift"},
-                              "--list-widgets runs on its own"},
-                      BadArgs{{"--script", "s.json"}, "--script runs headless"},
-                      BadArgs{{"--headless", "--script", "s.json", "--frames", "9"},
-                              "--script runs the scenario's own frames"},
-                      BadArgs{{"--seed", "-4"}, "--seed: \"-4\""}));
+    ::testing::Values(
+        BadArgs{{"--bogus"}, "unknown option \"--bogus\""}, BadArgs{{"--frames"}, "--frames needs"},
+        BadArgs{{"--frames", "-3"}, "\"-3\""}, BadArgs{{"--frames", "12x"}, "\"12x\""},
+        BadArgs{{"--fps", "0"}, "--fps"}, BadArgs{{"--fps", "nan"}, "--fps"},
+        BadArgs{{"--data-dir"}, "--data-dir needs"},
+        BadArgs{{"--testdrive", "donut"}, "no drive named \"donut\""},
+        BadArgs{{"--report", "x.json"}, "--report goes with --testdrive"},
+        BadArgs{{"--list-widgets"}, "--list-widgets needs a scene"},
+        BadArgs{{"--list-widgets", "8", "--testdrive", "drift"}, "--list-widgets runs on its own"},
+        BadArgs{{"--services"}, "--services needs"}, BadArgs{{"--seed", "-1"}, "\"-1\""},
+        BadArgs{{"--seed", "7x"}, "\"7x\""},
+        BadArgs{{"--script", "s.json"}, "--script runs headless"},
+        BadArgs{{"--headless", "--script", "s.json", "--frames", "9"},
+                "--script runs the scenario's own frames"}));
 
 TEST(CommandLine, TheBinaryRunsHeadlessFramesAndRefusesUnknownOptions) {
     test::TempDirectory data;
@@ -86,6 +85,32 @@ TEST(CommandLine, TheDriftTestDriveWritesItsFiguresAsJson) {
                             "\"speedTrace\"", "\"peakBodyAngleDegrees\""}) {
         EXPECT_NE(json.find(key), std::string::npos) << key;
     }
+}
+
+TEST(CommandLine, TheServicesSettingsAndSeedAreTheRunsOwnAndABadFileIsNamed) {
+    const auto r = app::parseCommandLine({"--services", "quick.json", "--seed", "42"});
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_EQ(r.options->servicesFile, "quick.json");
+    EXPECT_EQ(r.options->seed, 42u);
+
+    test::TempDirectory dir;
+    const auto settings = dir.path() / "services.json";
+    std::FILE* f = std::fopen(settings.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs(R"({"mediation": {"fillRate": 2}})", f);
+    std::fclose(f);
+    const std::string data = " --data-dir " + (dir.path() / "data").string();
+    const GameRun bad = runGame("--headless --frames 1 --services " + settings.string() + data);
+    EXPECT_EQ(bad.status, 1) << bad.out;
+    EXPECT_NE(bad.out.find(settings.string()), std::string::npos) << bad.out;
+    EXPECT_NE(bad.out.find("/mediation/fillRate"), std::string::npos) << bad.out;
+
+    f = std::fopen(settings.c_str(), "w");
+    std::fputs(R"({"mediation": {"fillRate": 0.5}})", f);
+    std::fclose(f);
+    const GameRun ok =
+        runGame("--headless --frames 120 --seed 9 --services " + settings.string() + data);
+    EXPECT_EQ(ok.status, 0) << ok.out;
 }
 
 TEST(CommandLine, AnUnwritableDataDirectoryIsAClearErrorNotACrash) {

@@ -1,6 +1,7 @@
 // Opens the real window under X (starting Xvfb when no display is set), drives the drift pad
-// with the gas button held through injected pointer events and checks the screenshot. The window
-// runs in a forked child (see WindowChild.h).
+// with the gas button held through injected pointer events and checks the screenshot.
+//
+// The window runs in a forked child (see WindowChild.h).
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -54,7 +55,7 @@ bool isGrey(Rgb c) {
 std::string runWindowChild(const fs::path& screenshot) {
     std::ostringstream out;
     std::string error;
-    const auto window = test::openHiddenWindow(error);
+    auto window = test::openTestWindow(error);
     if (!window) return "skip " + error + "\n";
     {
         engine::Runtime runtime;
@@ -121,10 +122,11 @@ TEST(WindowTest, DriftPadScreenshotShowsSkyGroundCarAndControls) {
                         "(install xvfb)";
     TempDirectory dir;
     const fs::path screenshot = dir.path() / "frame.png";
-    const std::optional<test::Findings> result =
-        test::runInWindowChild(displayName, [&] { return runWindowChild(screenshot); });
-    ASSERT_TRUE(result) << "the window child crashed";
-    test::Findings found = *result;
+    const fs::path findings = dir.path() / "findings.txt";
+
+    auto found =
+        test::runInWindowChild(displayName, findings, [&] { return runWindowChild(screenshot); });
+    ASSERT_FALSE(found.empty());
     if (found.count("skip"))
         GTEST_SKIP() << "display " << displayName << " has no GL 3.3 window: " << found["skip"];
     ASSERT_EQ(found.count("throw"), 0u) << found["throw"];

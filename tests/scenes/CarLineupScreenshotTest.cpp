@@ -62,7 +62,7 @@ bool hasHue(Color c) {
 std::string runLineup(const fs::path& shots) {
     std::ostringstream out;
     std::string error;
-    const auto window = test::openHiddenWindow(error);
+    const auto window = test::openTestWindow(error);
     if (!window) return "skip " + error + "\n";
     engine::Runtime runtime;
     const scenes::TestTrack track =
@@ -136,10 +136,9 @@ TEST(CarLineup, EveryCarShowsInItsOwnPaintAndRepaintingOneChangesOnlyIt) {
     const char* keep = std::getenv("SIDESLIP_CAR_SHOTS");
     const fs::path shots = keep && *keep ? fs::path(keep) : dir.path();
     fs::create_directories(shots);
-    const std::optional<test::Findings> found =
-        test::runInWindowChild(displayName, [&] { return runLineup(shots); });
-    ASSERT_TRUE(found) << "the window child crashed";
-    test::Findings text = *found;
+    std::map<std::string, std::string> text = test::runInWindowChild(
+        displayName, dir.path() / "findings.txt", [&] { return runLineup(shots); });
+    ASSERT_FALSE(text.empty());
     std::map<std::string, int> count;
     for (const auto& [key, value] : text) {
         if (key.rfind("before", 0) == 0 || key.rfind("after", 0) == 0)
