@@ -4,11 +4,11 @@
 // objects each holding an engine wheel and the game's wheel, plus the visual wheel models.
 //
 //   {
-//     "name": "car00", "displayName": "Ember",
-//     "properties": { "topSpeed": 131, "acceleration": 6.1, "grip": 0.93, "drift": 24 },
-//     "paint": { "body": "#d21e1e", "glass": "#1b2530" },
-//     "shape": { "length": 4.3, "width": 1.78, "height": 1.32, "rideHeight": 0.16,
-//                "bonnet": 0.32, "cabin": 0.42, "waist": 0.5, "spoiler": 0 },
+//     "name": "car00", "displayName": "Redline",
+//     "properties": { "topSpeed": 130.0, "acceleration": 7.78, "grip": 1.6, "drift": 15.6 },
+//     "paint": { "body": "#d42020", "glass": "#1b2530" },
+//     "shape": { "length": 4.25, "width": 1.78, "height": 1.3, "rideHeight": 0.14,
+//                "bonnet": 0.32, "cabin": 0.42, "waist": 0.5, "spoiler": 0.06 },
 //     "body": { "mass": 1200, "centerOfMass": [0, -0.065, 0], "drag": 0.02, "angularDrag": 0.05,
 //               "colliders": [ { "size": [1.7, 0.5, 4.0], "center": [0, 0.35, 0] } ] },
 //     "wheels": { "frontAxle": 1.3, "rearAxle": -1.3, "frontTrack": 0.8, "rearTrack": 0.8,
@@ -25,9 +25,9 @@
 // car controller by their field names (see carControllerFields()).
 //
 // "displayName" and "properties" are what the garage shows; the properties are figures measured
-// from the physics (the roster test measures them again): top speed on a long straight, the time
-// from rest to 100 km/h, the lateral acceleration held at 60 km/h before the rear lets go, and
-// the mean body angle of the test drift. "paint" gives the car's own colours, which its body and
+// from the physics (the roster test measures them again; docs/cars.md says how): top speed on a
+// long straight, the time from rest to 100 km/h, the lateral acceleration held at 60 km/h before
+// the rear lets go, and the mean body angle of the test drift. "paint" gives the car's own colours, which its body and
 // glass materials take when the car is first built in a process (see CarMaterials). "shape" is
 // the look of the body (ProceduralMeshes::carBody): its outline above the ground where the car
 // rests, the bonnet and cabin shares of its length (the boot takes the rest), the waist as a share
