@@ -17,12 +17,13 @@ namespace scenes {
 
 using engine::SceneObject;
 
-DriftPad assembleDriftPad(std::string_view sceneFile) {
+DriftPad assembleDriftPad(std::string_view sceneFile, std::string_view carOverride) {
     const engine::ContentNode root =
         engine::ContentDocument::load(engine::contentPath(sceneFile)).root();
     root.allowOnly({"track", "car", "scorer"});
     const auto trackFile = engine::contentPath(root.string("track"));
-    const auto carFile = engine::contentPath(root.string("car"));
+    const auto carFile =
+        engine::contentPath(carOverride.empty() ? root.string("car") : std::string(carOverride));
     float driftTime = 1;
     bool roadDetection = false;
     if (const auto scorer = root.optionalMember("scorer")) {

@@ -32,6 +32,8 @@ struct DriftPad {
 };
 
 // Builds the pad in the current runtime; a bad file is a ContentError and builds nothing.
-DriftPad assembleDriftPad(std::string_view sceneFile = driftPadFile);
+// `carFile` (relative to the content directory) puts another car on the pad; empty keeps the
+// scene file's car.
+DriftPad assembleDriftPad(std::string_view sceneFile = driftPadFile, std::string_view carFile = {});
 
 }  // namespace scenes

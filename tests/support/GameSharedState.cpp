@@ -9,6 +9,7 @@
 #include "game/vehicle/settings/Vexa_Settings.h"
 #include "game/vehicle/wheels/Vexa_ChangableWheels.h"
 #include "game/vehicle/wheels/Vexa_GroundMaterials.h"
+#include "scenes/CarMaterials.h"
 #include "tests/support/SharedState.h"
 
 namespace tests {
@@ -18,6 +19,7 @@ void resetSharedState() {
     game::Vexa_Settings::resetInstance();
     game::Vexa_GroundMaterials::resetInstance();
     game::Vexa_ChangableWheels::resetInstance();
+    scenes::CarMaterials::reset();
     engine::DebugDraw::setEnabled(false);
     engine::DebugDraw::setSink(nullptr);
     game::GameManager::carWrongWay = false;
