@@ -9,7 +9,12 @@ void Timer::onStart() {
 }
 
 std::string Timer::clockText(int minutes, int seconds) {
-    return "0" + std::to_string(minutes) + (seconds >= 10 ? ":" : ":0") + std::to_string(seconds);
+    // Appended piece by piece: GCC 12 warns about "0" + std::string in optimised builds.
+    std::string text(1, '0');
+    text += std::to_string(minutes);
+    text += seconds >= 10 ? ":" : ":0";
+    text += std::to_string(seconds);
+    return text;
 }
 
 engine::Routine Timer::LevelTimeDisplay(int time) {
