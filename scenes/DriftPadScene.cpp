@@ -54,7 +54,7 @@ DriftPad assembleDriftPad(std::string_view sceneFile, std::string_view carOverri
         // The chase camera announces itself to the registry, which points it at the car.
         game::assembleVexaCameraRig(pad.track.spawnPosition + engine::Vector3{0, 3, -8},
                                     pad.track.spawnRotation);
-        assembleMobileControls();
+        pad.controls = assembleMobileControls();
         assembleDriftHud(scorer);
         // The play command opens the pad until the menu exists: the back key quits here too.
         SceneObject::create("ExitDemo").addComponent<game::ExitDemo>();

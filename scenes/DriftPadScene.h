@@ -13,6 +13,7 @@
 
 #include "engine/core/Ref.h"
 #include "scenes/CarAssembler.h"
+#include "scenes/MobileControls.h"
 #include "scenes/TestTrack.h"
 
 namespace game {
@@ -29,6 +30,7 @@ struct DriftPad {
     AssembledCar car;
     game::Vexa_SceneManager* registry = nullptr;
     game::DriftManager* scorer = nullptr;
+    MobileControls controls;
 };
 
 // Builds the pad in the current runtime; a bad file is a ContentError and builds nothing.

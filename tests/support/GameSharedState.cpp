@@ -5,6 +5,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/frontend/Vexa_CameraOrbit.h"
 #include "game/level/GameManager.h"
+#include "game/level/Tutorial.h"
 #include "game/progress/SelectedLevel.h"
 #include "game/vehicle/settings/Vexa_Settings.h"
 #include "game/vehicle/wheels/Vexa_ChangableWheels.h"
@@ -23,6 +24,8 @@ void resetSharedState() {
     engine::DebugDraw::setEnabled(false);
     engine::DebugDraw::setSink(nullptr);
     game::GameManager::carWrongWay = false;
+    game::GameManager::instance.reset();
+    game::Tutorial::instance.reset();
     game::selectedLevel = 0;
     game::Vexa_CameraOrbit::isDrag = false;
     game::Vexa_CameraOrbit::isMousePressed = false;
