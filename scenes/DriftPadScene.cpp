@@ -17,12 +17,13 @@ namespace scenes {
 
 using engine::SceneObject;
 
-DriftPad assembleDriftPad(std::string_view sceneFile) {
+DriftPad assembleDriftPad(std::string_view sceneFile, std::string_view carOverride) {
     const engine::ContentNode root =
         engine::ContentDocument::load(engine::contentPath(sceneFile)).root();
     root.allowOnly({"track", "car", "scorer"});
     const auto trackFile = engine::contentPath(root.string("track"));
-    const auto carFile = engine::contentPath(root.string("car"));
+    const auto carFile =
+        engine::contentPath(carOverride.empty() ? root.string("car") : std::string(carOverride));
     float driftTime = 1;
     bool roadDetection = false;
     if (const auto scorer = root.optionalMember("scorer")) {
@@ -53,7 +54,7 @@ DriftPad assembleDriftPad(std::string_view sceneFile) {
         // The chase camera announces itself to the registry, which points it at the car.
         game::assembleVexaCameraRig(pad.track.spawnPosition + engine::Vector3{0, 3, -8},
                                     pad.track.spawnRotation);
-        assembleMobileControls();
+        pad.controls = assembleMobileControls();
         assembleDriftHud(scorer);
         // The play command opens the pad until the menu exists: the back key quits here too.
         SceneObject::create("ExitDemo").addComponent<game::ExitDemo>();

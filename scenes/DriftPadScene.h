@@ -13,6 +13,7 @@
 
 #include "engine/core/Ref.h"
 #include "scenes/CarAssembler.h"
+#include "scenes/MobileControls.h"
 #include "scenes/TestTrack.h"
 
 namespace game {
@@ -29,9 +30,12 @@ struct DriftPad {
     AssembledCar car;
     game::Vexa_SceneManager* registry = nullptr;
     game::DriftManager* scorer = nullptr;
+    MobileControls controls;
 };
 
 // Builds the pad in the current runtime; a bad file is a ContentError and builds nothing.
-DriftPad assembleDriftPad(std::string_view sceneFile = driftPadFile);
+// `carFile` (relative to the content directory) puts another car on the pad; empty keeps the
+// scene file's car.
+DriftPad assembleDriftPad(std::string_view sceneFile = driftPadFile, std::string_view carFile = {});
 
 }  // namespace scenes

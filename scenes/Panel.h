@@ -5,12 +5,12 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/SceneObject.h"
 #include "scenes/PanelFile.h"
 
 namespace engine {
 class Canvas;
 class CanvasGroup;
-class SceneObject;
 }  // namespace engine
 
 namespace scenes {
@@ -28,6 +28,12 @@ struct Panel {
 
     // The widget built from the spec named `name`, or nullptr.
     engine::SceneObject* object(std::string_view name) const;
+    // The component T on that widget, or nullptr.
+    template <class T>
+    T* component(std::string_view name) const {
+        engine::SceneObject* o = object(name);
+        return o ? o->getComponent<T>() : nullptr;
+    }
 };
 
 // Builds as one assembly; the PanelFile must outlive the assembly (bound calls are resolved at

@@ -312,6 +312,19 @@ const WidgetSpec* PanelFile::find(std::string_view name) const {
     return nullptr;
 }
 
+const WidgetSpec& PanelFile::require(std::string_view name, std::optional<WidgetType> type) const {
+    const WidgetSpec* w = find(name);
+    const std::string quoted = "\"" + std::string(name) + "\"";
+    if (!w)
+        throw engine::ContentError(file, "/widgets", "a widget named " + quoted + ", found none");
+    if (type && w->type != *type) {
+        throw engine::ContentError(file, w->pointer + "/type",
+                                   std::string("a ") + widgetTypeName(*type) + " widget for " +
+                                       quoted + ", found " + widgetTypeName(w->type));
+    }
+    return *w;
+}
+
 PanelFile PanelFile::read(const ContentNode& root) {
     root.allowOnly({"canvas", "widgets"});
     PanelFile panel;

@@ -142,6 +142,11 @@ struct PanelFile {
 
     // Depth first, parents before children.
     const WidgetSpec* find(std::string_view name) const;
+    // The widget named `name`, of `type` when one is given; an assembler that wires a widget by
+    // name asks for it before it builds anything. Otherwise a ContentError naming the file and
+    // the widget.
+    const WidgetSpec& require(std::string_view name,
+                              std::optional<WidgetType> type = std::nullopt) const;
     std::vector<const WidgetSpec*> all() const;
 
     // A bad panel throws engine::ContentError naming the file, the JSON pointer of the value

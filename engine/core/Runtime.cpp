@@ -287,7 +287,8 @@ void Runtime::resumeRoutines(WaitKind kind) {
         bool due = false;
         switch (kind) {
             case WaitKind::Seconds:  // the frame pass resumes both frame and time waits
-                due = (w.kind == WaitKind::Seconds && frame_ > w.frame && time_ >= w.until) ||
+                due = (w.kind == WaitKind::Seconds && frame_ > w.frame &&
+                       time_ >= w.until - dueTolerance) ||
                       (w.kind == WaitKind::NextFrame && frame_ > w.frame);
                 break;
             case WaitKind::PhysicsStep:
@@ -333,7 +334,7 @@ void Runtime::runDelayedCalls() {
     bool anyDone = false;
     for (std::size_t i = 0; i < delayedCalls_.size(); ++i) {
         DelayedCall& d = delayedCalls_[i];
-        if (d.cancelled || d.ticket >= ticketLimit || time_ < d.due) continue;
+        if (d.cancelled || d.ticket >= ticketLimit || time_ < d.due - dueTolerance) continue;
         Behaviour* owner = d.owner;
         // The call may schedule more calls, which can move this entry: run a copy.
         std::function<void()> call = d.call;

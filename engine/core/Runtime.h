@@ -45,6 +45,11 @@ public:
     static constexpr double defaultFixedStep = 0.02;   // s
     // s: the shortest physics step accepted; a frame then holds at most a few thousand steps.
     static constexpr double minimumFixedStep = 1e-4;
+    // s: a timed wait or delayed call counts as due this much early. The clock sums each
+    // frame's delta, and the rounding of those sums must not push a wait of a whole number of
+    // frames to the frame after (a 1 s wait at 60 fps would often take 61 frames, and a
+    // once-a-second countdown would fall more than a second behind in a minute and a half).
+    static constexpr double dueTolerance = 1e-6;
 
     Runtime();
     ~Runtime();

@@ -101,13 +101,14 @@ std::string runWindowChild(const fs::path& screenshot) {
             << over(look.r, behind.r) << " " << over(look.g, behind.g) << " "
             << over(look.b, behind.b) << "\n";
 
-        // The lowest level turns shadows off: the blob under the car goes.
-        const Rgb shadowed = pixel(image, w / 2, h * 17 / 20);
+        // The lowest level turns shadows off: the blob under the car, seen just below its rear
+        // bumper, goes.
+        const Rgb shadowed = pixel(image, w / 2, h * 17 / 18);
         engine::QualitySettings::setLevel(0);
         renderer.requestScreenshot(screenshot);
         touch.runFrames(1);
         const engine::GlRenderer::Image& low = renderer.lastScreenshot();
-        const Rgb open = pixel(low, w / 2, h * 17 / 20);
+        const Rgb open = pixel(low, w / 2, h * 17 / 18);
         out << "shadow " << shadowed.r + shadowed.g + shadowed.b << " " << open.r + open.g + open.b
             << "\n";
     }

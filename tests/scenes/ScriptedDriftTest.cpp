@@ -153,7 +153,7 @@ PinnedFigures scriptedDriftFinalState() {
 TEST(ScriptedDrift, TheFinalStateMatchesItsKnownGoodHash) {
     engine::Runtime rt;
     const PinnedFigures pin = scriptedDriftFinalState();
-    constexpr std::uint64_t knownGood = 0xbbe1ee678a1a947aull;
+    constexpr std::uint64_t knownGood = 0xa67931c70e645c0cull;
     char found[32];
     std::snprintf(found, sizeof found, "0x%016llxull", static_cast<unsigned long long>(pin.hash()));
     EXPECT_EQ(pin.hash(), knownGood)

@@ -5,10 +5,12 @@
 #include "game/ads/AdsManager.h"
 #include "game/frontend/Vexa_CameraOrbit.h"
 #include "game/level/GameManager.h"
+#include "game/level/Tutorial.h"
 #include "game/progress/SelectedLevel.h"
 #include "game/vehicle/settings/Vexa_Settings.h"
 #include "game/vehicle/wheels/Vexa_ChangableWheels.h"
 #include "game/vehicle/wheels/Vexa_GroundMaterials.h"
+#include "scenes/CarMaterials.h"
 #include "tests/support/SharedState.h"
 
 namespace tests {
@@ -18,9 +20,12 @@ void resetSharedState() {
     game::Vexa_Settings::resetInstance();
     game::Vexa_GroundMaterials::resetInstance();
     game::Vexa_ChangableWheels::resetInstance();
+    scenes::CarMaterials::reset();
     engine::DebugDraw::setEnabled(false);
     engine::DebugDraw::setSink(nullptr);
     game::GameManager::carWrongWay = false;
+    game::GameManager::instance.reset();
+    game::Tutorial::instance.reset();
     game::selectedLevel = 0;
     game::Vexa_CameraOrbit::isDrag = false;
     game::Vexa_CameraOrbit::isMousePressed = false;

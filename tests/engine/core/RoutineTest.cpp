@@ -33,6 +33,12 @@ struct Host : engine::Behaviour {
             steps->push_back(Runtime::current().physicsStepCount());
         }
     }
+    Routine everySecond(int* seconds) {
+        for (;;) {
+            co_await WaitSeconds{1.0};
+            ++*seconds;
+        }
+    }
     Routine thrower() {
         co_await NextFrame{};
         throw std::runtime_error("routine went wrong");
@@ -78,6 +84,19 @@ TEST_F(Routines, ScaledWaitsHoldWhilePausedAndCountScaledTime) {
     EXPECT_EQ(host->trace.size(), 1u);
     rt.runFrames(2);
     EXPECT_EQ(host->trace.back(), "w.end");
+}
+
+// The clock sums 1/60 s steps; its rounding must not make a second take 61 frames now and then.
+TEST_F(Routines, AWaitOfAWholeNumberOfFramesEndsOnThatFrameEveryTime) {
+    int seconds = 0, calls = 0;
+    host->startRoutine("clock", host->everySecond(&seconds));
+    host->callRepeating("clock", 1.0, 1.0, [&] { ++calls; });
+    rt.runFrames(90 * 60 - 1);
+    EXPECT_EQ(seconds, 89);
+    EXPECT_EQ(calls, 89);
+    rt.runFrames(1);
+    EXPECT_EQ(seconds, 90);
+    EXPECT_EQ(calls, 90);
 }
 
 TEST_F(Routines, StoppingByNameStopsEveryRoutineOfThatName) {
