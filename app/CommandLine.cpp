@@ -36,7 +36,8 @@ bool parseDouble(const std::string& text, double& out) {
 
 std::string usageLine() {
     return "usage: sideslip [--help] [--headless] [--frames N] [--fps F] [--data-dir DIR] "
-           "[--testdrive drift [--report FILE]] [--script FILE] [--seed N] [--screenshot FILE] "
+           "[--testdrive drift [--report FILE] [--wav FILE]] [--script FILE] [--seed N] "
+           "[--screenshot FILE] "
            "[--no-vsync] [--keyboard] [--list-widgets SCENE]";
 }
 
@@ -53,6 +54,8 @@ std::string helpText() {
            "  --testdrive drift\n"
            "                   run the scripted drift on the drift pad and print its figures\n"
            "  --report FILE    with --testdrive: also write the figures to FILE as JSON\n"
+           "  --wav FILE       with --testdrive: also write what the drive sounded like to\n"
+           "                   FILE (16-bit stereo WAV, mixed without a sound device)\n"
            "  --script FILE    with --headless: run the scenario in FILE frame by frame\n"
            "                   (docs/scenarios.md); exit 1 when a step fails, 2 when the\n"
            "                   file is not a valid scenario\n"
@@ -109,6 +112,10 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             const std::string* v = value("FILE");
             if (!v || v->empty()) return fail("--report needs a file");
             options.reportFile = *v;
+        } else if (arg == "--wav") {
+            const std::string* v = value("FILE");
+            if (!v || v->empty()) return fail("--wav needs a file");
+            options.wavFile = *v;
         } else if (arg == "--screenshot") {
             const std::string* v = value("FILE");
             if (!v || v->empty()) return fail("--screenshot needs a file");
@@ -137,6 +144,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         }
     }
     if (options.reportFile && !options.testDrive) return fail("--report goes with --testdrive");
+    if (options.wavFile && !options.testDrive) return fail("--wav goes with --testdrive");
     if (options.listWidgets && (options.testDrive || options.screenshot))
         return fail("--list-widgets runs on its own (not with --testdrive or --screenshot)");
     if (options.script && !options.headless) return fail("--script runs headless: add --headless");

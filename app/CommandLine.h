@@ -14,11 +14,12 @@ struct Options {
     std::optional<std::string> dataDir;     // where progress.db lives
     std::optional<std::string> testDrive;   // a scripted drive to run instead of the game ("drift")
     std::optional<std::string> reportFile;  // where a scripted drive writes its figures (JSON)
+    std::optional<std::string> wavFile;     // where a scripted drive writes what it sounded like
     std::optional<std::string> screenshot;  // PNG of the frame after the run's frames (window)
     bool vsync = true;                      // off to measure the frame rate
     bool keyboard = false;                  // drive with the keyboard instead of touch controls
     std::optional<std::string> listWidgets;  // a scene (index or name) whose widgets to print
-    std::optional<std::string> script;      // a scenario file to run headless
+    std::optional<std::string> script;       // a scenario file to run headless
     std::optional<unsigned long long> seed;  // for the random choices of simulated services
 };
 
