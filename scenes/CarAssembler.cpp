@@ -17,6 +17,7 @@
 #include "game/vehicle/sound/Vexa_CarSounds.h"
 #include "game/vehicle/wheels/Vexa_GroundMaterials.h"
 #include "game/vehicle/wheels/Vexa_WheelCollider.h"
+#include "scenes/HoodView.h"
 #include "scenes/ProceduralMeshes.h"
 
 namespace scenes {
@@ -360,6 +361,7 @@ AssembledCar assembleCar(const std::filesystem::path& file, Vector3 position,
             models[i] = model;
         }
         addVisuals(root, described);
+        addHoodView(root, described.colliders.front().size, described.colliders.front().center);
         car.FrontLeftWheelCollider = wheels[0];
         car.FrontRightWheelCollider = wheels[1];
         car.RearLeftWheelCollider = wheels[2];

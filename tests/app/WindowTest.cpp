@@ -1,22 +1,14 @@
 // Opens the real window under X (starting Xvfb when no display is set), drives the drift pad
 // with the gas button held through injected pointer events and checks the screenshot.
-//
-// The window runs in a forked child that leaves with _exit: the GL driver and the desktop bus
-// keep allocations to the end of the process, which the leak checker would otherwise blame on
-// this test binary.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
-#include <thread>
 
 #include "app/CommandLine.h"
 #include "engine/core/Runtime.h"
@@ -30,7 +22,7 @@
 #include "scenes/DriftPadScene.h"
 #include "tests/support/PngRead.h"
 #include "tests/support/TempDirectory.h"
-#include "tests/support/VirtualDisplay.h"
+#include "tests/support/WindowChild.h"
 
 namespace {
 
@@ -124,41 +116,13 @@ std::string runWindowChild(const fs::path& screenshot) {
 }
 
 TEST(WindowTest, DriftPadScreenshotShowsSkyGroundCarAndControls) {
-    const std::string& displayName = test::VirtualDisplay::name();
-    if (displayName.empty())
-        GTEST_SKIP() << "no X display: DISPLAY is unset and /usr/bin/Xvfb could not be started "
-                        "(install xvfb)";
     TempDirectory dir;
     const fs::path screenshot = dir.path() / "frame.png";
-    const fs::path findings = dir.path() / "findings.txt";
-
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        setenv("DISPLAY", displayName.c_str(), 1);
-        std::string result;
-        try {
-            result = runWindowChild(screenshot);
-        } catch (const std::exception& e) {
-            result = std::string("throw ") + e.what() + "\n";
-        }
-        std::ofstream(findings) << result;
-        std::fflush(nullptr);
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the window child crashed";
-
-    std::ifstream in(findings);
-    std::map<std::string, std::string> found;
-    for (std::string line; std::getline(in, line);) {
-        const auto space = line.find(' ');
-        found[line.substr(0, space)] = space == std::string::npos ? "" : line.substr(space + 1);
-    }
-    if (found.count("skip"))
-        GTEST_SKIP() << "display " << displayName << " has no GL 3.3 window: " << found["skip"];
-    ASSERT_EQ(found.count("throw"), 0u) << found["throw"];
+    const test::WindowChildResult child =
+        test::runInWindowChild([&] { return runWindowChild(screenshot); });
+    if (!child.skip.empty()) GTEST_SKIP() << child.skip;
+    ASSERT_EQ(child.crash, "");
+    std::map<std::string, std::string> found = child.found;
     EXPECT_EQ(found["error"], "");
 
     int w = 0, h = 0;
