@@ -18,6 +18,7 @@ struct Options {
     std::optional<std::string> screenshot;  // PNG of the frame after the run's frames (window)
     bool vsync = true;                      // off to measure the frame rate
     bool keyboard = false;                  // drive with the keyboard instead of touch controls
+    bool touch = false;                     // drive with the on-screen controls on any machine
     std::optional<std::string> listWidgets;  // a scene (index or name) whose widgets to print
     std::optional<std::string> script;       // a scenario file to run headless
     std::optional<unsigned long long> seed;  // for the random choices of simulated services
@@ -30,9 +31,6 @@ struct ParseResult {
 
 ParseResult parseCommandLine(const std::vector<std::string>& args);
 std::string usageLine();
-// With --keyboard, loads the vehicle settings and switches their controller type to Keyboard
-// (the controls panel reads it when it starts); without, the shipped settings hold.
-void applyControllerChoice(const Options& options);
 std::string helpText();
 
 // Parses the command line and runs the game; returns the process exit status

@@ -10,6 +10,7 @@
 #include "game/vehicle/wheels/Vexa_GroundMaterials.h"
 #include "scenes/ChaseCamera.h"
 #include "scenes/DriftHud.h"
+#include "scenes/KeyHint.h"
 #include "scenes/MobileControls.h"
 
 namespace scenes {
@@ -54,6 +55,7 @@ DriftPad assembleDriftPad(std::string_view sceneFile) {
         assembleChaseCamera(cameraViews, pad.track.spawnPosition + engine::Vector3{0, 3, -8},
                             pad.track.spawnRotation);
         assembleMobileControls();
+        assembleKeyHint();
         assembleDriftHud(scorer);
     });
     return pad;

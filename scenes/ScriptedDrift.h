@@ -26,7 +26,7 @@ struct ScriptedDriftPlan {
     float steerGain = 0.08f;       // steering input per degree of body slip off the target
     float slipRateGain = 0.01f;    // steering input per degree/s of body slip change
     float settleSeconds = 3.0f;    // s of straight running after the slide, for the scorer to bank
-    float coastSeconds = 1.0f;     // s of those before the brakes go on
+    float coastSeconds = 0.75f;    // s of those before the brakes go on
     double timeoutSeconds = 30;    // s before the run gives up reaching the entry speed
 };
 
