@@ -15,7 +15,7 @@ void registerScenes(engine::Runtime& runtime) {
         runtime.scenes().add("Level" + std::to_string(level), [] {});
     runtime.scenes().add("DriftPad", [] {
         const DriftPad pad = assembleDriftPad();
-        fitCatalogueWheel(pad.car);
+        fitCatalogueWheelWhenStarted(pad.car);
     });
 }
 
