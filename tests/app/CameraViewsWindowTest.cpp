@@ -45,10 +45,7 @@ double skyShare(const Image& image) {
 
 std::string cycleViews(const std::filesystem::path& shots) {
     std::string error;
-    engine::WindowOptions options;
-    options.hidden = true;
-    options.vsync = false;
-    auto window = engine::Window::open(options, error);
+    auto window = test::openTestWindow(error);
     if (!window) return "skip " + error + "\n";
     std::ostringstream out;
     engine::Runtime runtime;

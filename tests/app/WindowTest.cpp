@@ -49,10 +49,7 @@ bool isGrey(Rgb c) {
 std::string runWindowChild(const fs::path& screenshot) {
     std::ostringstream out;
     std::string error;
-    engine::WindowOptions options;
-    options.hidden = true;
-    options.vsync = false;
-    auto window = engine::Window::open(options, error);
+    auto window = test::openTestWindow(error);
     if (!window) return "skip " + error + "\n";
     {
         engine::Runtime runtime;

@@ -13,8 +13,10 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
+#include "engine/render/gl/Window.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/support/VirtualDisplay.h"
 
@@ -25,6 +27,15 @@ struct WindowChildResult {
     std::string crash;  // set when the child died or threw
     std::map<std::string, std::string> found;
 };
+
+// A hidden window that does not wait for the display; nothing (and `error` says why) when the
+// display has no GL 3.3 window to give.
+inline std::unique_ptr<engine::Window> openTestWindow(std::string& error) {
+    engine::WindowOptions options;
+    options.hidden = true;
+    options.vsync = false;
+    return engine::Window::open(options, error);
+}
 
 // `body` returns its findings; a line "skip <why>" skips the test.
 inline WindowChildResult runInWindowChild(const std::function<std::string()>& body) {
