@@ -20,7 +20,7 @@ void put32(std::vector<char>& out, std::uint32_t v) {
 }
 
 void putTag(std::vector<char>& out, const char* tag) {
-    out.insert(out.end(), tag, tag + 4);
+    for (int i = 0; i < 4; ++i) out.push_back(tag[i]);
 }
 
 std::uint32_t get32(const std::vector<char>& in, std::size_t at) {
