@@ -36,9 +36,9 @@ bool parseDouble(const std::string& text, double& out) {
 
 std::string usageLine() {
     return "usage: sideslip [--help] [--headless] [--frames N] [--fps F] [--data-dir DIR] "
-           "[--testdrive drift [--report FILE] [--wav FILE]] [--script FILE] [--seed N] "
-           "[--screenshot FILE] "
-           "[--no-vsync] [--keyboard | --touch] [--list-widgets SCENE]";
+           "[--testdrive drift [--report FILE] [--wav FILE]] [--script FILE] "
+           "[--screenshot FILE] [--no-vsync] [--keyboard | --touch] [--list-widgets SCENE] "
+           "[--services FILE] [--seed N]";
 }
 
 std::string helpText() {
@@ -59,7 +59,6 @@ std::string helpText() {
            "  --script FILE    with --headless: run the scenario in FILE frame by frame\n"
            "                   (docs/scenarios.md); exit 1 when a step fails, 2 when the\n"
            "                   file is not a valid scenario\n"
-           "  --seed N         seed of the random choices of simulated services\n"
            "  --screenshot FILE\n"
            "                   in a window: write the frame after the run's frames to FILE (PNG)\n"
            "  --no-vsync       in a window: do not wait for the display between frames\n"
@@ -69,7 +68,11 @@ std::string helpText() {
            "  --touch          drive with the on-screen controls, touch screen or not\n"
            "  --list-widgets SCENE\n"
            "                   assemble the scene (build index or name) without a window and\n"
-           "                   print its widgets: name, type, active, rect, bound calls\n";
+           "                   print its widgets: name, type, active, rect, bound calls\n"
+           "  --services FILE  settings of the simulated ad and analytics services for this run\n"
+           "                   (default: services.json of the content directory)\n"
+           "  --seed N         seed of the simulated services' random choices (N >= 0,\n"
+           "                   default 1)\n";
 }
 
 ParseResult parseCommandLine(const std::vector<std::string>& args) {
@@ -126,13 +129,6 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             const std::string* v = value("FILE");
             if (!v || v->empty()) return fail("--script needs a scenario file");
             options.script = *v;
-        } else if (arg == "--seed") {
-            const std::string* v = value("N");
-            unsigned long long n = 0;
-            if (!v) return fail("--seed needs a number");
-            if (!parseInteger(*v, n))
-                return fail("--seed: \"" + *v + "\" is not a whole number of 0 or more");
-            options.seed = n;
         } else if (arg == "--no-vsync") {
             options.vsync = false;
         } else if (arg == "--keyboard") {
@@ -143,6 +139,17 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             const std::string* v = value("SCENE");
             if (!v || v->empty()) return fail("--list-widgets needs a scene (build index or name)");
             options.listWidgets = *v;
+        } else if (arg == "--services") {
+            const std::string* v = value("FILE");
+            if (!v || v->empty()) return fail("--services needs a settings file");
+            options.servicesFile = *v;
+        } else if (arg == "--seed") {
+            const std::string* v = value("N");
+            std::uint64_t seed = 0;
+            if (!v) return fail("--seed needs a number");
+            if (!parseInteger(*v, seed))
+                return fail("--seed: \"" + *v + "\" is not a whole number of 0 or more");
+            options.seed = seed;
         } else {
             return fail("unknown option \"" + arg + "\"");
         }

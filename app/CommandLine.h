@@ -1,5 +1,6 @@
 #pragma once
 // The command line: parsing into options, and running the game from them.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,9 +20,10 @@ struct Options {
     bool vsync = true;                      // off to measure the frame rate
     bool keyboard = false;                  // drive with the keyboard instead of touch controls
     bool touch = false;                     // drive with the on-screen controls on any machine
-    std::optional<std::string> listWidgets;  // a scene (index or name) whose widgets to print
-    std::optional<std::string> script;       // a scenario file to run headless
-    std::optional<unsigned long long> seed;  // for the random choices of simulated services
+    std::optional<std::string> listWidgets;   // a scene (index or name) whose widgets to print
+    std::optional<std::string> script;        // a scenario file to run headless
+    std::optional<std::string> servicesFile;  // simulated ad and analytics services' settings
+    std::optional<std::uint64_t> seed;        // seeds the simulated services' random choices
 };
 
 struct ParseResult {

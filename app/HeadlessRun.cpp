@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/ServicesSetup.h"
 #include "app/StoreOpening.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -15,11 +16,12 @@ int runHeadless(const Options& options) {
     if (!store) return 1;
 
     engine::Runtime runtime;
+    if (!installServices(runtime, options, *store)) return 1;
     scenes::registerScenes(runtime);
     try {
-        runtime.loadSceneNow(scenes::playSceneIndex);
+        scenes::loadPlayScene(runtime);
     } catch (const std::exception& e) {
-        std::cerr << "sideslip: the scene \"" << runtime.scenes().name(scenes::playSceneIndex)
+        std::cerr << "sideslip: the scene \"" << runtime.activeSceneName()
                   << "\" failed to load: " << e.what() << "\n";
         return 1;
     }

@@ -11,15 +11,16 @@
 #include <vector>
 
 #include "app/ControllerChoice.h"
+#include "app/ServicesSetup.h"
 #include "app/StoreOpening.h"
 #include "app/TestDrive.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/sdl/SdlAudio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/input/Input.h"
 #include "engine/input/InputState.h"
 #include "engine/input/sdl/SdlInput.h"
+#include "engine/platform/Application.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/Window.h"
@@ -68,6 +69,8 @@ int runWindowed(const Options& options, const WindowRunHooks& hooks) {
     long framesRun = 0;
     {
         engine::Runtime runtime;
+        if (!installServices(runtime, options, *store)) return 1;
+        engine::Application::useSystemOpener();
         scenes::registerScenes(runtime);
         // Until the menu applies the player's choice, start on the level its first start picks:
         // the lowest, which keeps 60 frames per second on a software renderer.
@@ -81,7 +84,7 @@ int runWindowed(const Options& options, const WindowRunHooks& hooks) {
         game::Vexa_CarSounds::registerSynthSounds(audio.feed());
         engine::GlRenderer* renderer = nullptr;
         try {
-            runtime.loadSceneNow(scenes::playSceneIndex);
+            scenes::loadPlayScene(runtime);
             renderer = &runtime.service<engine::GlRenderer>(*window);
         } catch (const std::exception& e) {
             std::cerr << "sideslip: the play scene could not start: " << e.what() << "\n";
@@ -100,8 +103,6 @@ int runWindowed(const Options& options, const WindowRunHooks& hooks) {
             }
             runtime.frame(hooks.frameSeconds.value_or(std::min(delta, longestFrame)));
             audio.sync();
-            // Until the menu exists, escape (or a phone's back key) leaves the game.
-            if (engine::Input::getKeyDown(engine::KeyCode::escape)) quit = true;
             const auto now = Clock::now();
             delta = std::chrono::duration<double>(now - last).count();
             last = now;

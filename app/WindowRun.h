@@ -19,11 +19,12 @@ struct WindowRunHooks {
     std::optional<double> frameSeconds;
 };
 
-// Opens the window on the play scene of the scene list (the drift pad with the player car, the
-// chase camera and the driving controls until the menu exists) and runs until the window
-// closes, escape, or the frames run out. The car is driven from the keyboard on a machine
-// without a touch screen, else with the on-screen controls, unless --keyboard or --touch says
-// (see ControllerChoice.h). Without a display it runs the headless scripted drift instead and
+// Opens the window, boots through the start scene and plays the play scene of the scene list
+// (the drift pad with the player car, the chase camera and the driving controls until the menu
+// exists) until the window closes, the game quits (escape, through ExitDemo) or the frames run
+// out. The car is driven from the keyboard on a machine without a touch screen, else with the
+// on-screen controls, unless --keyboard or --touch says (see ControllerChoice.h). Addresses go
+// to the system opener. Without a display it runs the headless scripted drift instead and
 // prints its summary. Returns the exit status.
 int runWindowed(const Options& options, const WindowRunHooks& hooks = {});
 

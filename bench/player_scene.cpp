@@ -4,53 +4,40 @@
 // 60 s headless run.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <memory>
 
-#include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "bench/MinuteOfFrames.h"
 #include "engine/ui/UiTestInput.h"
 #include "game/vehicle/car/Vexa_CarControllerV3.h"
 #include "game/vehicle/replay/Vexa_Recorder.h"
 #include "game/vehicle/settings/Vexa_SceneManager.h"
-#include "game/vehicle/settings/Vexa_Settings.h"
 #include "scenes/DriftPadScene.h"
 
 namespace {
 
-constexpr int framesPerMinute = 60 * 60;
+struct HeldPad {
+    scenes::DriftPad pad;
+    std::unique_ptr<engine::UiTestInput> touch;
+};
 
 void PlayerScene60s(benchmark::State& state) {
-    engine::Log::setEcho(false);
-    double frameMicroseconds = 0;
-    long frames = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        game::Vexa_Settings::resetInstance();
-        auto rt = std::make_unique<engine::Runtime>();
-        const scenes::DriftPad pad = scenes::assembleDriftPad();
-        // Circle round the middle of the pad, clear of the barriers for the whole minute.
-        engine::Transform& car = pad.car.root->transform();
-        car.setPosition({0, car.position().y, 0});
-        engine::UiTestInput touch(*rt);
-        touch.press("GasButton", 0);
-        touch.press("RightButton", 1);
-        pad.registry->recorder->Record();
-        state.ResumeTiming();
-
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < framesPerMinute; ++i) rt->frame(1.0 / 60);
-        frameMicroseconds +=
-            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
-                .count();
-        frames += framesPerMinute;
-
-        state.PauseTiming();
-        state.counters["speed_kmh"] = pad.car.controller->speed;
-        state.counters["samples"] = static_cast<double>(pad.registry->recorder->Transforms.size());
-        rt.reset();
-        state.ResumeTiming();
-    }
-    state.counters["us_per_frame"] = frameMicroseconds / static_cast<double>(frames);
+    bench::timeMinuteOfFrames(
+        state,
+        [](engine::Runtime& rt) {
+            HeldPad held{scenes::assembleDriftPad(), std::make_unique<engine::UiTestInput>(rt)};
+            // Circle round the middle of the pad, clear of the barriers for the whole minute.
+            engine::Transform& car = held.pad.car.root->transform();
+            car.setPosition({0, car.position().y, 0});
+            held.touch->press("GasButton", 0);
+            held.touch->press("RightButton", 1);
+            held.pad.registry->recorder->Record();
+            return held;
+        },
+        [](const HeldPad& held, benchmark::State& s) {
+            s.counters["speed_kmh"] = held.pad.car.controller->speed;
+            s.counters["samples"] =
+                static_cast<double>(held.pad.registry->recorder->Transforms.size());
+        });
     state.SetLabel("target <= 100 us per frame");
 }
 BENCHMARK(PlayerScene60s)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -2,21 +2,29 @@
 
 #include <string>
 
+#include "scenes/AdsTestScene.h"
 #include "scenes/CatalogueWheel.h"
 #include "scenes/DriftPadScene.h"
+#include "scenes/StartScene.h"
 
 namespace scenes {
 
 void registerScenes(engine::Runtime& runtime) {
-    // The start scene and the levels are named placeholders until the front end and the
-    // levels fill them, so the indices the game addresses are fixed now.
-    runtime.scenes().add("Start", [] {});
+    // The levels are named placeholders until the levels fill them, so the indices the game
+    // addresses are fixed now.
+    runtime.scenes().add("Start", [] { assembleStartScene(); });
     for (int level = 1; level <= levelCount; ++level)
         runtime.scenes().add("Level" + std::to_string(level), [] {});
     runtime.scenes().add("DriftPad", [] {
         const DriftPad pad = assembleDriftPad();
         fitCatalogueWheelWhenStarted(pad.car);
     });
+    runtime.scenes().add("AdsTest", [] { assembleAdsTestScene(); });
+}
+
+void loadPlayScene(engine::Runtime& runtime) {
+    runtime.loadSceneNow(startSceneIndex);
+    if (playSceneIndex != startSceneIndex) runtime.loadSceneNow(playSceneIndex);
 }
 
 }  // namespace scenes

@@ -1,9 +1,11 @@
 #pragma once
 // The scene list of the build: what each build index holds and the assembler that builds it.
 //
-//   0        "Start"     main menu, garage, level selection (the menu comes with the front end)
+//   0        "Start"     the boot objects (ad controller, boot script, back key); the main
+//                        menu, garage and level selection come with the front end
 //   1 … 7    "Level1" …  the level at position p of level selection is index p + 1
 //   8        "DriftPad"  the drift test pad; never reached from the menu
+//   9        "AdsTest"   the ad test panel with its own ad manager; never reached from the menu
 //
 // Scene names are unique: a level restarts by reloading the active scene by name.
 #include "engine/core/Runtime.h"
@@ -13,10 +15,16 @@ namespace scenes {
 inline constexpr int startSceneIndex = 0;
 inline constexpr int levelCount = 7;
 inline constexpr int driftPadSceneIndex = levelCount + 1;
+inline constexpr int adsTestSceneIndex = driftPadSceneIndex + 1;
 // The scene the play command opens, windowed or headless: the drift pad until the menu exists.
 inline constexpr int playSceneIndex = driftPadSceneIndex;
 
 // Registers every scene of the build with the runtime, in build-index order.
 void registerScenes(engine::Runtime& runtime);
+
+// Loads the start scene at once, so the run boots as the game does (the ad controller of the
+// whole run is made there), then the play scene when that is another one. Throws what a
+// scene's assembly throws.
+void loadPlayScene(engine::Runtime& runtime);
 
 }  // namespace scenes

@@ -1,12 +1,16 @@
 #include "scenes/CarAssembler.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
 #include <memory>
+#include <stdexcept>
 #include <variant>
 
 #include "engine/content/ContentDocument.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentNode.h"
+#include "engine/content/ContentPaths.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
@@ -17,6 +21,7 @@
 #include "game/vehicle/sound/Vexa_CarSounds.h"
 #include "game/vehicle/wheels/Vexa_GroundMaterials.h"
 #include "game/vehicle/wheels/Vexa_WheelCollider.h"
+#include "scenes/CarMaterials.h"
 #include "scenes/HoodView.h"
 #include "scenes/ProceduralMeshes.h"
 
@@ -157,8 +162,16 @@ struct BoxDescription {
     Vector3 size, center;
 };
 
+// The body's look in the car's terms: heights above the ground where the car rests.
+struct ShapeDescription {
+    CarShape shape;  // heights still above the ground; placed on the car in addVisuals
+    float rideHeight = 0, height = 0;
+};
+
 struct CarDescription {
     std::string name;
+    CarSummary summary;
+    ShapeDescription look;
     float mass, drag, angularDrag;
     Vector3 centerOfMass;
     std::vector<BoxDescription> colliders;
@@ -169,11 +182,78 @@ struct CarDescription {
 // m: how far from the car's origin a part of the car may sit.
 constexpr NumberRange carOffset = NumberRange::within(20);
 
+// The colours of a car file that names none.
+constexpr engine::Color defaultPaint{0.95f, 0.55f, 0.08f, 1};
+constexpr engine::Color defaultGlass{0.12f, 0.18f, 0.26f, 1};
+
+// m, the tyre every wheel design of the catalogue is drawn at; a car's visual wheels are scaled
+// from it to the car's own wheel radius.
+constexpr float catalogueTyreRadius = 0.34f;
+constexpr float catalogueTyreWidth = 0.22f;  // m
+
+CarProperties readProperties(const ContentNode& node) {
+    node.allowOnly({"topSpeed", "acceleration", "grip", "drift"});
+    const auto figure = [&](const char* key, NumberRange range) {
+        return static_cast<float>(node.number(key, range));
+    };
+    return {figure("topSpeed", NumberRange::aboveUpTo(0, 1000)),
+            figure("acceleration", NumberRange::aboveUpTo(0, 1000)),
+            figure("grip", NumberRange::between(0, 10)),
+            figure("drift", NumberRange::between(0, 90))};
+}
+
+ShapeDescription readShape(const ContentNode& node) {
+    node.allowOnly({"length", "width", "height", "rideHeight", "centerZ", "bonnet", "cabin",
+                    "waist", "roofWidth", "noseDrop", "tailDrop", "screenRake", "rearRake",
+                    "spoiler"});
+    const auto value = [&](const char* key, NumberRange range) {
+        return static_cast<float>(node.number(key, range));
+    };
+    const auto optional = [&](const char* key, double fallback, NumberRange range) {
+        return static_cast<float>(node.number(key, fallback, range));
+    };
+    const NumberRange share = NumberRange::aboveUpTo(0, 1);
+    const NumberRange portion = NumberRange::between(0, 1);
+    ShapeDescription d;
+    CarShape& s = d.shape;
+    s.length = value("length", NumberRange::aboveUpTo(0, 20));
+    s.width = value("width", NumberRange::aboveUpTo(0, 10));
+    d.rideHeight = value("rideHeight", NumberRange::between(0, 2));
+    d.height = value("height", NumberRange::aboveUpTo(0, 10));
+    if (d.height <= d.rideHeight) node.member("height").fail("a roof above the rideHeight");
+    s.centerZ = optional("centerZ", 0, carOffset);
+    s.bonnet = value("bonnet", share);
+    s.cabin = value("cabin", share);
+    if (s.bonnet + s.cabin > 1.0f) node.member("cabin").fail("a cabin that fits behind the bonnet");
+    s.waist = optional("waist", s.waist, NumberRange{0, 1, true, true});
+    s.roofWidth = optional("roofWidth", s.roofWidth, share);
+    s.noseDrop = optional("noseDrop", s.noseDrop, portion);
+    s.tailDrop = optional("tailDrop", s.tailDrop, portion);
+    s.screenRake = optional("screenRake", s.screenRake, portion);
+    s.rearRake = optional("rearRake", s.rearRake, portion);
+    if (s.screenRake + s.rearRake >= 1.0f)
+        node.member("rearRake").fail("windscreen and rear window rakes that leave a roof");
+    s.spoiler = optional("spoiler", 0, portion);
+    return d;
+}
+
 CarDescription readCar(const std::filesystem::path& file) {
     const ContentNode root = engine::ContentDocument::load(file).root();
-    root.allowOnly({"name", "body", "wheels", "controller"});
+    root.allowOnly(
+        {"name", "displayName", "properties", "paint", "shape", "body", "wheels", "controller"});
     CarDescription described;
     described.name = root.string("name", "Car");
+    described.summary.displayName = root.string("displayName", described.name);
+    if (const auto properties = root.optionalMember("properties"))
+        described.summary.properties = readProperties(*properties);
+    described.summary.color = defaultPaint;
+    described.summary.glass = defaultGlass;
+    if (const auto paint = root.optionalMember("paint")) {
+        paint->allowOnly({"body", "glass"});
+        described.summary.color = paint->color("body", defaultPaint);
+        described.summary.glass = paint->color("glass", defaultGlass);
+    }
+    described.look = readShape(root.member("shape"));
 
     const ContentNode body = root.member("body");
     body.allowOnly({"mass", "centerOfMass", "drag", "angularDrag", "colliders"});
@@ -236,47 +316,46 @@ void applyController(Car& car, const Values& values) {
     }
 }
 
-// Paint and glass are shared by every car, so recolouring the paint recolours them all.
-const std::shared_ptr<engine::Material>& paintMaterial() {
-    static const auto material =
-        std::make_shared<engine::Material>("Car Paint", engine::Color(0.95f, 0.55f, 0.08f, 1));
-    return material;
-}
-
-const std::shared_ptr<engine::Material>& glassMaterial() {
-    static const auto material =
-        std::make_shared<engine::Material>("Car Glass", engine::Color(0.12f, 0.18f, 0.26f, 1));
-    return material;
-}
-
 const std::shared_ptr<engine::Material>& shadowMaterial() {
     static const auto material =
         std::make_shared<engine::Material>("Blob Shadow", engine::Color(0, 0, 0, 1));
     return material;
 }
 
-// The body and glass fill the first collider, with a blob shadow under the car. Wheels are
-// fitted from the catalogue by whoever places the car (see fitCatalogueWheel).
-void addVisuals(SceneObject& root, const CarDescription& described) {
-    const BoxDescription& hull = described.colliders.front();
-    const float bottom = hull.center.y - 0.5f * hull.size.y;
+// The body and glass of the file's shape, standing on the ground where the car rests, with a
+// blob shadow under them. Wheels are fitted from the catalogue by whoever places the car (see
+// fitCatalogueWheel).
+void addVisuals(SceneObject& root, AssembledCar& made, const std::filesystem::path& file,
+                const CarDescription& described) {
+    const WheelDescription& ws = described.wheels;
+    const float groundY = -ws.suspensionDistance * (1 - ws.spring.targetPosition) - ws.radius;
+    CarShape shape = described.look.shape;
+    shape.sill = groundY + described.look.rideHeight;
+    shape.roof = groundY + described.look.height;
+    shape.wheelRadius = ws.radius;
+    shape.wheelCentre = groundY + ws.radius;
+    shape.frontAxle = ws.frontAxle;
+    shape.rearAxle = ws.rearAxle;
+    shape.wheelInner = std::min(ws.frontTrack, ws.rearTrack) -
+                       0.5f * catalogueTyreWidth * ws.radius / catalogueTyreRadius;
+    const CarMaterialPair materials = CarMaterials::forCar(
+        file, described.summary.displayName, described.summary.color, described.summary.glass);
+
     SceneObject& body = SceneObject::create("Body");
     body.transform().setParent(&root.transform(), false);
-    body.transform().setLocalPosition({hull.center.x, 0, hull.center.z});
-    ProceduralMeshes::attach(body, ProceduralMeshes::carBody(hull.size, bottom), paintMaterial());
+    ProceduralMeshes::attach(body, ProceduralMeshes::carBody(shape), materials.body);
+    made.bodyRenderer = body.getComponent<engine::MeshRenderer>();
     SceneObject& glass = SceneObject::create("Windows");
     glass.transform().setParent(&root.transform(), false);
-    glass.transform().setLocalPosition({hull.center.x, 0, hull.center.z});
-    ProceduralMeshes::attach(glass, ProceduralMeshes::carGlass(hull.size, bottom), glassMaterial());
+    ProceduralMeshes::attach(glass, ProceduralMeshes::carGlass(shape), materials.glass);
+    made.glassRenderer = glass.getComponent<engine::MeshRenderer>();
+    addHoodView(root, shape);
 
-    const WheelDescription& ws = described.wheels;
-    const float groundY =
-        -ws.suspensionDistance * (1 - ws.spring.targetPosition) - ws.radius + 0.02f;
     SceneObject& shadow = SceneObject::create("BlobShadow");
     shadow.transform().setParent(&root.transform(), false);
-    shadow.transform().setLocalPosition({hull.center.x, groundY, hull.center.z});
+    shadow.transform().setLocalPosition({0, groundY + 0.02f, shape.centerZ});
     ProceduralMeshes::attach(shadow,
-                             ProceduralMeshes::blobShadow(hull.size.x * 1.3f, hull.size.z * 1.15f),
+                             ProceduralMeshes::blobShadow(shape.width * 1.3f, shape.length * 1.15f),
                              shadowMaterial());
     shadow.getComponent<engine::MeshRenderer>()->shadow = true;
 }
@@ -287,6 +366,24 @@ std::vector<std::string> carControllerFields() {
     std::vector<std::string> names{"_wheelTypeChoise"};
     for (const Field& f : controllerFields()) names.emplace_back(f.name);
     return names;
+}
+
+std::string carFile(int index) {
+    if (index < 0 || index >= rosterSize)
+        throw std::out_of_range("car " + std::to_string(index) + " is not in the roster of " +
+                                std::to_string(rosterSize) + " cars");
+    char name[24];
+    std::snprintf(name, sizeof name, "cars/car%02d.json", index);
+    return name;
+}
+
+AssembledCar assembleRosterCar(int index, Vector3 position, engine::Quaternion rotation,
+                               const std::string& objectName) {
+    return assembleCar(engine::contentPath(carFile(index)), position, rotation, objectName);
+}
+
+CarSummary readCarSummary(const std::filesystem::path& file) {
+    return readCar(file).summary;
 }
 
 AssembledCar assembleCar(const std::filesystem::path& file, Vector3 position,
@@ -306,6 +403,8 @@ AssembledCar assembleCar(const std::filesystem::path& file, Vector3 position,
         made.body->setMass(described.mass);
         made.body->setDrag(described.drag);
         made.body->setAngularDrag(described.angularDrag);
+        // At top speed a car covers more than a metre a step: no barrier may let it through.
+        made.body->setContinuousCollision(true);
         // The root, tagged "Player", holds one collider so that a finish trigger sees one
         // entry per crossing; further shapes sit on an untagged child and still join the body.
         SceneObject* shapes = nullptr;
@@ -338,6 +437,12 @@ AssembledCar assembleCar(const std::filesystem::path& file, Vector3 position,
         const std::array<const char*, 4> names{"FrontLeft", "FrontRight", "RearLeft", "RearRight"};
         std::array<engine::Ref<game::Vexa_WheelCollider>, 4> wheels;
         std::array<engine::Ref<SceneObject>, 4> models;
+        // The visual wheels hang off a holder scaled to the car's tyre, so a fitted design is
+        // drawn at the car's own wheel size.
+        SceneObject& wheelModels = SceneObject::create("WheelModels");
+        wheelModels.transform().setParent(&root.transform(), false);
+        const float wheelScale = ws.radius / catalogueTyreRadius;
+        wheelModels.transform().setLocalScale({wheelScale, wheelScale, wheelScale});
         for (std::size_t i = 0; i < 4; ++i) {
             SceneObject& wheel = SceneObject::create(std::string(names[i]) + "WheelCollider");
             wheel.transform().setParent(&root.transform(), false);
@@ -355,13 +460,14 @@ AssembledCar assembleCar(const std::filesystem::path& file, Vector3 position,
 
             // The visual wheel starts where the suspension rests; the wheel component moves it.
             SceneObject& model = SceneObject::create(std::string(names[i]) + "Wheel");
-            model.transform().setParent(&root.transform(), false);
+            model.transform().setParent(&wheelModels.transform(), false);
             model.transform().setLocalPosition(
-                places[i] - Vector3{0, ws.suspensionDistance * (1 - ws.spring.targetPosition), 0});
+                (places[i] -
+                 Vector3{0, ws.suspensionDistance * (1 - ws.spring.targetPosition), 0}) *
+                (1 / wheelScale));
             models[i] = model;
         }
-        addVisuals(root, described);
-        addHoodView(root, described.colliders.front().size, described.colliders.front().center);
+        addVisuals(root, made, file, described);
         car.FrontLeftWheelCollider = wheels[0];
         car.FrontRightWheelCollider = wheels[1];
         car.RearLeftWheelCollider = wheels[2];

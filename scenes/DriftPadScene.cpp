@@ -5,6 +5,7 @@
 #include "engine/content/ContentPaths.h"
 #include "engine/core/Runtime.h"
 #include "game/level/DriftManager.h"
+#include "game/progress/ExitDemo.h"
 #include "game/vehicle/settings/Vexa_SceneManager.h"
 #include "game/vehicle/settings/Vexa_Settings.h"
 #include "game/vehicle/wheels/Vexa_GroundMaterials.h"
@@ -17,12 +18,13 @@ namespace scenes {
 
 using engine::SceneObject;
 
-DriftPad assembleDriftPad(std::string_view sceneFile) {
+DriftPad assembleDriftPad(std::string_view sceneFile, std::string_view carOverride) {
     const engine::ContentNode root =
         engine::ContentDocument::load(engine::contentPath(sceneFile)).root();
     root.allowOnly({"track", "car", "scorer"});
     const auto trackFile = engine::contentPath(root.string("track"));
-    const auto carFile = engine::contentPath(root.string("car"));
+    const auto carFile =
+        engine::contentPath(carOverride.empty() ? root.string("car") : std::string(carOverride));
     float driftTime = 1;
     bool roadDetection = false;
     if (const auto scorer = root.optionalMember("scorer")) {
@@ -57,6 +59,8 @@ DriftPad assembleDriftPad(std::string_view sceneFile) {
         assembleMobileControls();
         assembleKeyHint();
         assembleDriftHud(scorer);
+        // The play command opens the pad until the menu exists: the back key quits here too.
+        SceneObject::create("ExitDemo").addComponent<game::ExitDemo>();
     });
     return pad;
 }

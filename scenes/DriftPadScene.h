@@ -1,8 +1,8 @@
 #pragma once
 // The drift test pad: a large flat asphalt area inside a ring of barriers, with one player
 // car, the vehicle registry, the chase camera, the on-screen controls (or, when the car is
-// driven from the keyboard, a hint of the keys), a drift scorer and the driving HUD that
-// shows its points and the car's speed, read from a scene file
+// driven from the keyboard, a hint of the keys), a drift scorer, the driving HUD that shows its
+// points and the car's speed, and the back key's ExitDemo, read from a scene file
 // (content/scenes/drift_pad.json):
 //
 //   { "track": "tracks/test_track.json", "car": "cars/drift_car.json",
@@ -32,6 +32,8 @@ struct DriftPad {
 };
 
 // Builds the pad in the current runtime; a bad file is a ContentError and builds nothing.
-DriftPad assembleDriftPad(std::string_view sceneFile = driftPadFile);
+// `carFile` (relative to the content directory) puts another car on the pad; empty keeps the
+// scene file's car.
+DriftPad assembleDriftPad(std::string_view sceneFile = driftPadFile, std::string_view carFile = {});
 
 }  // namespace scenes

@@ -20,6 +20,7 @@ using engine::Vector3;
 using game::Vexa_CarControllerV3;
 
 constexpr float slideThreshold = 0.25f;  // rear right |sideways slip| that counts as a slide
+constexpr float crawlSpeed = 8;          // km/h below which the driver stops braking with the pedal
 
 // Body slip in degrees: the angle from the car's nose to its velocity in the ground plane,
 // positive when the car moves towards its own right.
@@ -40,6 +41,8 @@ public:
     Phase phase = Phase::Accelerate;
     double phaseStart = 0;
     float lastSlip = 0;
+    double holdSlipSum = 0;
+    int holdFrames = 0;
 
     void onUpdate() override {
         const double now = engine::Runtime::current().time();
@@ -69,13 +72,20 @@ public:
                 const float steer =
                     (slip - plan.targetSlipDegrees) * plan.steerGain + slipRate * plan.slipRateGain;
                 drive(plan.holdThrottle, engine::math::clamp(steer, -1.0f, 1.0f), 0);
+                holdSlipSum += std::fabs(slip);
+                report->holdBodySlip = static_cast<float>(holdSlipSum / ++holdFrames);
                 if (inPhase >= plan.holdSeconds) next(Phase::Settle, now);
                 break;
             }
             case Phase::Settle:
-                // Straighten out, then brake to a stop well inside the barriers.
+                // Straighten out, then brake; near a standstill the handbrake holds the car, as
+                // the pedal held at rest would engage reverse and drive it backwards.
                 drive(0, 0, 0);
-                car->brakeInput = inPhase > plan.coastSeconds ? 1.0f : 0.0f;
+                if (inPhase > plan.coastSeconds) {
+                    const bool crawling = car->speed < crawlSpeed;
+                    car->brakeInput = crawling ? 0.0f : 1.0f;
+                    car->handbrakeInput = crawling ? 1.0f : 0.0f;
+                }
                 if (inPhase >= plan.settleSeconds) next(Phase::Done, now);
                 break;
             case Phase::Done:
@@ -83,6 +93,14 @@ public:
                 break;
         }
         lastSlip = slip;
+    }
+
+    // From the flick until the car has had time to recover from the slide; what happens later
+    // (a long stop that reaches a barrier) says nothing about the drift.
+    bool judgingSpin() const {
+        if (phase == Phase::Flick || phase == Phase::Hold) return true;
+        return phase == Phase::Settle &&
+               engine::Runtime::current().time() - phaseStart < plan.recoverSeconds;
     }
 
 private:
@@ -101,6 +119,7 @@ private:
 // Watches every physics step after the car and its wheels have done theirs.
 class DriftWatcher : public engine::Behaviour {
 public:
+    const DriftDriver* driver = nullptr;
     Vexa_CarControllerV3* car = nullptr;
     game::DriftManager* scorer = nullptr;
     ScriptedDriftReport* report = nullptr;
@@ -134,6 +153,7 @@ public:
         } else {
             ++report->driftStops;
         }
+        if (!driver->judgingSpin()) return;
         const float slip = std::fabs(bodySlipDegrees(*car));
         report->peakBodySlip = std::max(report->peakBodySlip, slip);
         if (slip > 90.0f) report->spunOut = true;
@@ -192,7 +212,7 @@ ScriptedDriftReport runScriptedDrift(const ScriptedDriftPlan& plan, double fps,
                                      const std::function<void(const DriftPad&)>& afterFrame) {
     ScriptedDriftReport report;
     engine::Runtime& rt = engine::Runtime::current();
-    const DriftPad pad = assembleDriftPad();
+    const DriftPad pad = assembleDriftPad(driftPadFile, plan.carFile);
     DriftDriver* driver = nullptr;
     rt.assemble([&] {
         engine::SceneObject& o = engine::SceneObject::create("ScriptedDriver");
@@ -201,6 +221,7 @@ ScriptedDriftReport runScriptedDrift(const ScriptedDriftPlan& plan, double fps,
         driver->plan = plan;
         driver->report = &report;
         DriftWatcher& watcher = o.addComponent<DriftWatcher>();
+        watcher.driver = driver;
         watcher.car = pad.car.controller;
         watcher.scorer = pad.scorer;
         watcher.report = &report;
@@ -240,6 +261,7 @@ std::string ScriptedDriftReport::toJson() const {
     add("timeInSlideSeconds", slideSeconds);
     add("longestSlideSeconds", longestSlideSeconds);
     add("peakBodyAngleDegrees", peakBodySlip);
+    add("holdBodyAngleDegrees", holdBodySlip);
     add("peakRearRightSidewaysSlip", peakRearRightSlip);
     add("driftStartSignals", driftStarts, "%.0f");
     add("driftStopSignals", driftStops, "%.0f");

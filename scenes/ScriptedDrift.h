@@ -27,7 +27,9 @@ struct ScriptedDriftPlan {
     float slipRateGain = 0.01f;    // steering input per degree/s of body slip change
     float settleSeconds = 3.0f;    // s of straight running after the slide, for the scorer to bank
     float coastSeconds = 0.75f;    // s of those before the brakes go on
+    float recoverSeconds = 1.5f;   // s of the straight run in which a spin still counts
     double timeoutSeconds = 30;    // s before the run gives up reaching the entry speed
+    std::string carFile;           // the car to drive (content path); empty: the pad's own
 };
 
 struct SpeedSample {
@@ -38,12 +40,13 @@ struct SpeedSample {
 
 struct ScriptedDriftReport {
     bool reachedEntrySpeed = false;
-    bool spunOut = false;              // body slip past 90 degrees or the car turned around
+    bool spunOut = false;              // body slip past 90 degrees from the flick to the recovery
     float entrySpeed = 0;              // km/h when the flick began
     float topSpeed = 0;                // km/h
     double slideSeconds = 0;           // s with rear right |sideways slip| > 0.25
     double longestSlideSeconds = 0;    // s, the longest unbroken slide
-    float peakBodySlip = 0;            // degrees
+    float peakBodySlip = 0;            // degrees, from the flick to the recovery
+    float holdBodySlip = 0;            // degrees, mean |body slip| while the driver holds the slide
     float peakRearRightSlip = 0;       // |sideways slip|
     int driftStarts = 0;               // physics steps that signalled StartDrfit
     int driftStops = 0;                // physics steps that signalled StopDrift

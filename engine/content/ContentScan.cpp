@@ -95,11 +95,9 @@ private:
     std::string currentPointer() const {
         std::string pointer;
         for (const Container& c : open_) {
-            if (c.array) {
-                pointer += "/" + std::to_string(c.index);
-            } else if (c.hasKey) {
-                pointer += "/" + pointerToken(c.key);
-            }
+            if (!c.array && !c.hasKey) continue;
+            pointer += '/';
+            pointer += c.array ? std::to_string(c.index) : pointerToken(c.key);
         }
         return pointer;
     }

@@ -23,11 +23,11 @@ void eraseIf(std::vector<T>& v, Pred pred) {
 
 }  // namespace
 
-template <class Method>
-void Runtime::callServices(const char* what, Method method) {
+template <class Method, class... Args>
+void Runtime::callServices(const char* what, Method method, Args&... args) {
     for (std::size_t i = 0; i < serviceOrder_.size(); ++i) {
         try {
-            (serviceOrder_[i]->*method)();
+            (serviceOrder_[i]->*method)(args...);
         } catch (const std::exception& e) {
             logServiceFailure(std::string("engine service failed in ") + what, e.what());
         } catch (...) {
@@ -108,7 +108,7 @@ void Runtime::frame(double realDeltaSeconds) {
     runPhysicsCatchUp();
 
     callServices("UI events", &RuntimeService::uiEvents);
-    runPhase("onGui", [](Component& c) { c.onGui(); });
+    runGuiEvents();
     runPhase("onUpdate", [](Component& c) { c.onUpdate(); });
 
     resumeRoutines(WaitKind::Seconds);
@@ -208,6 +208,22 @@ void Runtime::runPhysicsStep() {
     }
     resumeRoutines(WaitKind::PhysicsStep);
     inPhysics_ = false;
+}
+
+void Runtime::runGuiEvents() {
+    guiEvents_.clear();
+    callServices("GUI events", &RuntimeService::guiEvents, guiEvents_);
+    guiEvents_.push_back(GuiEvent{});  // the repaint, so every onGui runs once a frame
+    for (const GuiEvent& event : guiEvents_) {
+        guiEvent_ = event;
+        runPhase("onGui", [](Component& c) { c.onGui(); });
+    }
+    guiEvent_ = GuiEvent{};
+}
+
+const GuiEvent& GuiEvent::current() {
+    static const GuiEvent none;
+    return Runtime::hasCurrent() ? Runtime::current().guiEvent() : none;
 }
 
 // ---- routines and delayed calls -------------------------------------------------------------

@@ -10,7 +10,8 @@
 //   4. physics catch-up while the accumulator holds a whole step (at most 1/3 s of steps):
 //      physics-step callbacks; services advance the world (wheels, bodies, trigger and
 //      contact callbacks); routines waiting for the physics step. Delta reads as the step.
-//   5. UI pointer events (services), then GUI callbacks
+//   5. UI pointer events (services), then GUI callbacks: once per GUI pointer event of the
+//      frame, then once for the repaint (GuiEvent::current() names the event)
 //   6. frame updates
 //   7. routines whose wait ended, then delayed calls whose time came
 //   8. late updates, then services' after-late-update work
@@ -28,6 +29,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/GuiEvent.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/RepeatedErrorLog.h"
 #include "engine/core/RuntimeService.h"
@@ -71,6 +73,8 @@ public:
     std::uint64_t frameCount() const { return frame_; }
     std::uint64_t physicsStepCount() const { return physicsSteps_; }
     bool inPhysicsStep() const { return inPhysics_; }
+    // The GUI event being handled (a repaint outside the GUI phase).
+    const GuiEvent& guiEvent() const { return guiEvent_; }
 
     // Objects and templates.
     SceneObject& createObject(std::string name);
@@ -203,12 +207,13 @@ private:
 
     SceneObject& instantiateUnder(const Template& t, Transform* parent,
                                   const std::function<void(Transform&)>& place);
-    template <class Method>
-    void callServices(const char* what, Method method);
+    template <class Method, class... Args>
+    void callServices(const char* what, Method method, Args&... args);
     void logServiceFailure(const std::string& what, const char* message);
     void runStarts();
     void runPhysicsCatchUp();
     void runPhysicsStep();
+    void runGuiEvents();
     template <class Callback>
     void runPhase(const char* what, Callback callback);
     void resumeRoutines(WaitKind kind);
@@ -252,6 +257,8 @@ private:
     double fixedStep_ = defaultFixedStep;
     float timeScale_ = 1.0f;
     bool inPhysics_ = false;
+    GuiEvent guiEvent_;
+    std::vector<GuiEvent> guiEvents_;  // this frame's, kept for its storage
     std::uint64_t frame_ = 0, physicsSteps_ = 0;
     std::uint64_t nextSequence_ = 1, nextTicket_ = 1;
     bool quitRequested_ = false;

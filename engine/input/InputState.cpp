@@ -81,6 +81,7 @@ void InputState::startFrameState() {
     mouse_.down.clear();
     mouse_.up.clear();
     mouseMovement_ = {};
+    guiEvents_.clear();
     std::erase_if(touches_, [](const Touch& t) {
         return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
     });
@@ -129,13 +130,23 @@ bool InputState::apply(const Event& e) {
         case EventKind::KeyRelease:
             return keys_.release(e.code);
         case EventKind::MouseDown:
-            return mouse_.press(e.code);
-        case EventKind::MouseUp:
-            return mouse_.release(e.code);
-        case EventKind::MouseMove:
-            mouseMovement_ += e.position - mousePosition_;
-            mousePosition_ = e.position;
+        case EventKind::MouseUp: {
+            const bool down = e.kind == EventKind::MouseDown;
+            const bool wasHeld = mouse_.held.count(e.code) > 0;
+            if (!(down ? mouse_.press(e.code) : mouse_.release(e.code))) return false;
+            if (e.code == MouseButton::left && wasHeld != down)
+                addGuiEvent(down ? GuiEventType::MouseDown : GuiEventType::MouseUp,
+                            Touch::mousePointerId, mousePosition_);
             return true;
+        }
+        case EventKind::MouseMove: {
+            const Vector2 moved = e.position - mousePosition_;
+            mouseMovement_ += moved;
+            mousePosition_ = e.position;
+            if (mouse_.held.count(MouseButton::left) && moved != Vector2{})
+                addGuiEvent(GuiEventType::MouseDrag, Touch::mousePointerId, e.position, moved);
+            return true;
+        }
         case EventKind::Tilt:
             acceleration_ = e.tilt;
             return true;
@@ -153,6 +164,13 @@ bool InputState::applyTouch(const Event& e) {
             return true;
         }
         touches_.push_back({e.code, e.position, {}, TouchPhase::Began});
+        const auto down = std::count_if(touches_.begin(), touches_.end(), [](const Touch& o) {
+            return o.phase != TouchPhase::Ended && o.phase != TouchPhase::Canceled;
+        });
+        if (guiTouch_ == noTouch && down == 1) {
+            guiTouch_ = e.code;
+            addGuiEvent(GuiEventType::MouseDown, e.code, e.position);
+        }
         return true;
     }
     if (!t) {
@@ -160,6 +178,7 @@ bool InputState::applyTouch(const Event& e) {
         return true;
     }
     if (settled(*t)) return false;
+    const bool followed = e.code == guiTouch_;
     switch (e.kind) {
         case EventKind::TouchMove:
             t->phase = TouchPhase::Moved;
@@ -169,11 +188,30 @@ bool InputState::applyTouch(const Event& e) {
             break;
         default:
             t->phase = TouchPhase::Canceled;
+            if (followed) {
+                addGuiEvent(GuiEventType::MouseUp, e.code, t->position);
+                guiTouch_ = noTouch;
+            }
             return true;  // a canceled touch keeps its last position
     }
-    t->movement += e.position - t->position;
+    const Vector2 moved = e.position - t->position;
+    t->movement += moved;
     t->position = e.position;
+    if (followed && e.kind == EventKind::TouchEnd) {
+        addGuiEvent(GuiEventType::MouseUp, e.code, e.position);
+        guiTouch_ = noTouch;
+    } else if (followed && moved != Vector2{}) {
+        addGuiEvent(GuiEventType::MouseDrag, e.code, e.position, moved);
+    }
     return true;
+}
+
+void InputState::addGuiEvent(GuiEventType type, int pointerId, Vector2 position, Vector2 delta) {
+    guiEvents_.push_back({type, pointerId, position, delta});
+}
+
+void InputState::guiEvents(std::vector<GuiEvent>& events) {
+    events.insert(events.end(), guiEvents_.begin(), guiEvents_.end());
 }
 
 bool InputState::Buttons::press(int code) {

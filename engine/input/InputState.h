@@ -5,11 +5,15 @@
 //
 // Every phase lasts at least one frame: a key pressed and released (or a touch begun, moved and
 // ended) between two frames goes down in one frame and up in a later one, so no tap is lost.
+//
+// It also hands the runtime the frame's GUI pointer events, one per applied change of the
+// pointer (see GuiEvent): several in a frame when several moves arrived since the last one.
 #include <cstdint>
 #include <set>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/GuiEvent.h"
 #include "engine/core/RuntimeService.h"
 #include "engine/core/Vector3.h"
 #include "engine/input/InputAxis.h"
@@ -62,6 +66,7 @@ public:
     Vector3 acceleration() const { return acceleration_; }
 
     void beginFrame() override;
+    void guiEvents(std::vector<GuiEvent>& events) override;
 
 private:
     enum class EventKind {
@@ -94,6 +99,7 @@ private:
     bool apply(const Event& event);  // false: keep it for the next frame
     bool applyTouch(const Event& event);
     Touch* findTouch(int id);
+    void addGuiEvent(GuiEventType type, int pointerId, Vector2 position, Vector2 delta = {});
     const InputAxis* findAxis(std::string_view name) const;
     // Gives the axes the clock of `frame` once (the runtime's unscaled delta at the call).
     void advanceAxes(std::uint64_t frame);
@@ -107,6 +113,9 @@ private:
     std::vector<Touch> touches_;
     Vector3 acceleration_;
     std::vector<InputAxis> axes_;
+    std::vector<GuiEvent> guiEvents_;  // this frame's, in arrival order
+    static constexpr int noTouch = -2;
+    int guiTouch_ = noTouch;         // the finger the GUI events follow
     std::uint64_t eventsFrame_ = 0;  // frame whose events beginFrame applied
     std::uint64_t axesFrame_ = 0;    // last frame whose delta the axes have had
 };

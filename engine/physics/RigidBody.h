@@ -16,6 +16,12 @@
 // ignore inertia: an angular acceleration a adds a h to the angular velocity. A force at a
 // position adds the torque (position - worldCenterOfMass) x force in the same mode.
 //
+// Continuous collision (off by default): a body moving faster than continuousCollisionSpeed
+// has each step's motion swept against the static solid boxes, spheres and capsules its layer
+// meets (not triangle meshes), and stops at the first surface it would pass into, losing its
+// speed into it, so it cannot cross a wall thinner than one step's travel. Surfaces it moves
+// along or away from are left to the ordinary contacts. Cars turn it on.
+//
 // Sleeping follows Bullet (a body slower than 0.1 m/s and 0.1 rad/s for 2 s sleeps, velocity
 // changes and teleports wake it). setSleepAllowed(false) keeps a body awake for good: cars
 // do this so a resting car still reports every trigger entry.
@@ -80,6 +86,10 @@ public:
     // Torque in the body's own axes.
     void addRelativeTorque(Vector3 localTorque, ForceMode mode = ForceMode::Force);
 
+    static constexpr float continuousCollisionSpeed = 10;  // m/s
+    bool continuousCollision() const { return continuousCollision_; }
+    void setContinuousCollision(bool on) { continuousCollision_ = on; }
+
     bool sleepAllowed() const;
     void setSleepAllowed(bool allowed);
     bool isSleeping() const;
@@ -104,6 +114,7 @@ private:
     float maxAngularVelocity_ = 7.0f;
     bool kinematic_ = false;
     bool useGravity_ = true;
+    bool continuousCollision_ = false;
     std::unique_ptr<Internal> internal_;
 };
 

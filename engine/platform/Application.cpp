@@ -2,37 +2,96 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/SystemOpener.h"
 
 namespace engine {
 namespace {
 
-// Why `address` cannot be handed to the system's opener, or empty when it can.
-std::string whatIsWrong(std::string_view address) {
-    if (address.empty()) return "it is empty";
-    auto bad = [](unsigned char c) { return c <= ' ' || c == 0x7f; };
-    if (std::any_of(address.begin(), address.end(), bad))
-        return "it holds spaces or control characters";
-    const auto colon = address.find(':');
-    auto schemeChar = [](unsigned char c) {
-        return std::isalnum(c) || c == '+' || c == '-' || c == '.';
-    };
-    if (colon == std::string_view::npos || colon == 0 ||
-        !std::isalpha(static_cast<unsigned char>(address[0])) ||
-        !std::all_of(address.begin(), address.begin() + static_cast<std::ptrdiff_t>(colon),
-                     schemeChar))
-        return "it does not start with a scheme such as https:";
-    return {};
+bool isControl(unsigned char c) {
+    return c < 0x20 || c == 0x7f;
+}
+
+// The address as a log line can show it: control characters as \xNN.
+std::string printable(std::string_view address) {
+    std::string out;
+    for (unsigned char c : address) {
+        if (isControl(c)) {
+            static const char hex[] = "0123456789abcdef";
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+std::string lowered(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return out;
+}
+
+// A registered name (letters, digits, "-._~", percent escapes, sub-delimiters, and bytes of
+// UTF-8) or a bracketed IP literal.
+bool validHost(std::string_view host) {
+    if (host.front() == '[') {
+        return host.size() > 2 && host.back() == ']' &&
+               std::all_of(host.begin() + 1, host.end() - 1, [](unsigned char c) {
+                   return std::isxdigit(c) || c == ':' || c == '.';
+               });
+    }
+    return std::all_of(host.begin(), host.end(), [](unsigned char c) {
+        return std::isalnum(c) || c >= 0x80 ||
+               (c != 0 && std::strchr("-._~%!$&'()*+,;=", c) != nullptr);
+    });
 }
 
 }  // namespace
 
 Application::Application(Runtime& runtime) : runtime_(&runtime) {}
 
+Application::~Application() = default;
+
 Application& Application::state() {
     return Runtime::current().service<Application>();
+}
+
+std::string Application::addressProblem(std::string_view address) {
+    if (address.empty()) return "it is empty";
+    if (address.front() == '-') return "it starts with '-'";
+    if (std::any_of(address.begin(), address.end(), isControl))
+        return "it holds control characters";
+    const auto colon = address.find(':');
+    const auto firstSeparator = address.find_first_of("/?#");
+    if (colon == std::string_view::npos || colon == 0 || colon > firstSeparator)
+        return "it has no scheme (only http: and https: addresses are opened)";
+    const std::string scheme = lowered(address.substr(0, colon));
+    if (scheme != "http" && scheme != "https")
+        return "only http: and https: addresses are opened, not " + scheme + ":";
+    const std::string_view rest = address.substr(colon + 1);
+    if (rest.substr(0, 2) != "//") return "it has no host";
+    std::string_view authority = rest.substr(2, rest.find_first_of("/?#", 2) - 2);
+    if (const auto at = authority.rfind('@'); at != std::string_view::npos)
+        authority.remove_prefix(at + 1);
+    std::string_view host = authority;
+    const auto portColon = authority.rfind(':');
+    if (portColon != std::string_view::npos &&
+        authority.find(']', portColon) == std::string_view::npos) {
+        const std::string_view port = authority.substr(portColon + 1);
+        if (!std::all_of(port.begin(), port.end(), [](unsigned char c) { return std::isdigit(c); }))
+            return "its port is not a number";
+        host = authority.substr(0, portColon);
+    }
+    if (host.empty()) return "its host is empty";
+    if (!validHost(host)) return "its host holds characters a host name cannot have";
+    return {};
 }
 
 void Application::quit() {
@@ -41,18 +100,17 @@ void Application::quit() {
 }
 
 bool Application::openAddress(std::string_view address) {
-    if (const std::string why = whatIsWrong(address); !why.empty()) {
-        Log::error("address \"" + std::string(address) + "\" not opened: " + why);
+    if (const std::string why = addressProblem(address); !why.empty()) {
+        Log::warning("address \"" + printable(address) + "\" not opened: " + why);
         return false;
     }
     Application& s = state();
     s.openedAddresses_.emplace_back(address);
-    if (s.opener_) {
-        s.opener_(s.openedAddresses_.back());
-    } else {
+    if (!s.opener_) {
         Log::debug("headless run, address not opened: " + std::string(address));
+        return true;
     }
-    return true;
+    return s.opener_(s.openedAddresses_.back());
 }
 
 const std::vector<std::string>& Application::openedAddresses() {
@@ -60,7 +118,21 @@ const std::vector<std::string>& Application::openedAddresses() {
 }
 
 void Application::setAddressOpener(AddressOpener opener) {
-    state().opener_ = std::move(opener);
+    Application& s = state();
+    s.systemOpener_.reset();
+    s.opener_ = std::move(opener);
+}
+
+void Application::useSystemOpener(const std::string& program) {
+    Application& s = state();
+    s.systemOpener_ = std::make_unique<SystemOpener>(program);
+    s.opener_ = [opener = s.systemOpener_.get()](const std::string& address) {
+        return opener->open(address);
+    };
+}
+
+void Application::endFrame() {
+    if (systemOpener_) systemOpener_->reapFinished();
 }
 
 void Application::share(std::string subject, std::string text) {
@@ -70,6 +142,20 @@ void Application::share(std::string subject, std::string text) {
 
 const std::vector<ShareRequest>& Application::shareRequests() {
     return state().shareRequests_;
+}
+
+void Application::setClipboardText(std::string text) {
+    Application& s = state();
+    s.clipboard_ = std::move(text);
+    if (s.clipboardWriter_) s.clipboardWriter_(s.clipboard_);
+}
+
+const std::string& Application::clipboardText() {
+    return state().clipboard_;
+}
+
+void Application::setClipboardWriter(ClipboardWriter writer) {
+    state().clipboardWriter_ = std::move(writer);
 }
 
 InternetReachability Application::internetReachability() {

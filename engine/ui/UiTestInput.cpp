@@ -2,34 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
-#include <string>
 
 #include "engine/core/Runtime.h"
-#include "engine/input/InputState.h"
-#include "engine/input/KeyCode.h"
-#include "engine/input/Touch.h"
-#include "engine/ui/UiRect.h"
 
 namespace engine {
 
 UiTestInput::UiTestInput(Runtime& runtime, double framesPerSecond)
-    : runtime_(&runtime),
-      input_(&runtime.service<InputState>()),
-      framesPerSecond_(framesPerSecond) {}
+    : runtime_(&runtime), pointers_(runtime), framesPerSecond_(framesPerSecond) {}
 
 Vector2 UiTestInput::centreOf(std::string_view objectName) const {
-    const SceneObject* object = runtime_->find(objectName);
-    if (!object) {
-        throw std::invalid_argument("no active object named \"" + std::string(objectName) +
-                                    "\" to touch");
-    }
-    const UiRect* rect = object->getComponent<UiRect>();
-    if (!rect) {
-        throw std::invalid_argument("object \"" + std::string(objectName) +
-                                    "\" has no UiRect to touch");
-    }
-    return rect->screenCentre();
+    return pointers_.centreOf(objectName);
 }
 
 void UiTestInput::press(std::string_view objectName, int pointerId) {
@@ -37,23 +19,12 @@ void UiTestInput::press(std::string_view objectName, int pointerId) {
 }
 
 void UiTestInput::pressAt(Vector2 pixels, int pointerId) {
-    if (pointerId == Touch::mousePointerId) {
-        input_->mouseMove(pixels);
-        input_->mouseDown(MouseButton::left);
-    } else {
-        input_->touchBegin(pointerId, pixels);
-    }
-    down_[pointerId] = pixels;
+    pointers_.pressAt(pixels, pointerId);
     frame();
 }
 
 void UiTestInput::moveTo(Vector2 pixels, int pointerId) {
-    if (pointerId == Touch::mousePointerId) {
-        input_->mouseMove(pixels);
-    } else {
-        input_->touchMove(pointerId, pixels);
-    }
-    down_[pointerId] = pixels;
+    pointers_.moveTo(pixels, pointerId);
     frame();
 }
 
@@ -62,16 +33,7 @@ void UiTestInput::moveOnto(std::string_view objectName, int pointerId) {
 }
 
 void UiTestInput::release(int pointerId) {
-    auto it = down_.find(pointerId);
-    if (it == down_.end()) {
-        throw std::logic_error("pointer " + std::to_string(pointerId) + " is not down");
-    }
-    if (pointerId == Touch::mousePointerId) {
-        input_->mouseUp(MouseButton::left);
-    } else {
-        input_->touchEnd(pointerId, it->second);
-    }
-    down_.erase(it);
+    pointers_.release(pointerId);
     frame();
 }
 

@@ -1,17 +1,15 @@
 #pragma once
-// Drives widgets the way a finger would, for tests: touches (or the mouse, for pointer id
-// Touch::mousePointerId) are injected into the input state at a widget found by its object
-// name, and frames are run in between, so the event system's real routing decides what
-// happens. Every call runs the frames it says it runs.
-#include <map>
+// Drives widgets the way a finger would, for tests: the pointers of a UiPointerInjector, with
+// frames run in between, so the event system's real routing decides what happens. Every call
+// runs the frames it says it runs.
 #include <string_view>
 
 #include "engine/core/Vector3.h"
+#include "engine/ui/UiPointerInjector.h"
 
 namespace engine {
 
 class Runtime;
-class InputState;
 
 class UiTestInput {
 public:
@@ -47,9 +45,8 @@ private:
     void frame();
 
     Runtime* runtime_;
-    InputState* input_;
+    UiPointerInjector pointers_;
     double framesPerSecond_;
-    std::map<int, Vector2> down_;  // pointers held down, at their last position
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/core/MathUtil.h"
 #include "engine/store/ProgressStore.h"
 #include "game/progress/ProgressKeys.h"
+#include "game/progress/StoredIndex.h"
 #include "game/vehicle/settings/Vexa_SceneManager.h"
 #include "game/vehicle/wheels/Vexa_ChangableWheels.h"
 #include "game/vehicle/wheels/Vexa_Customization.h"
@@ -20,19 +21,14 @@ void ChoosePlayerCar::onCreate() {
     for (const engine::Ref<engine::SceneObject>& car : Cars) car->setActive(false);
     CurrentCar = engine::ProgressStore::current().getInt(keys::CurrentCar);
 
-    const int chosen = chosenIndex();
-    if (chosen < 0) {
+    if (Cars.empty()) {
         engine::Log::warning(name() + ": no cars to choose from; none is activated");
         return;
     }
-    // The index wraps into the list; a negative one (never written by the garage) wraps the
-    // same way instead of indexing before the list.
-    const int count = static_cast<int>(Cars.size());
-    if (CurrentCar < 0) {
-        engine::Log::warning(name() + ": stored \"" + std::string(keys::CurrentCar) + "\" " +
-                             std::to_string(CurrentCar) + " is negative; activating car " +
-                             std::to_string(chosen) + " of " + std::to_string(count));
-    }
+    // An index outside the list (a negative one, or one past a list that shrank) wraps into it
+    // with one warning, as in the garage, so both show the same car (chosenIndex()).
+    const int chosen =
+        StoredIndex(keys::CurrentCar, name()).wrap(CurrentCar, static_cast<int>(Cars.size()));
     Cars[static_cast<std::size_t>(chosen)]->setActive(true);
 }
 

@@ -5,7 +5,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/physics/Physics.h"
-#include "game/level/ScoreText.h"
+#include "game/progress/NumberDisplay.h"
 #include "game/vehicle/settings/Vexa_SceneManager.h"
 
 namespace game {

@@ -1,5 +1,6 @@
 #include "game/progress/NumberDisplay.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -13,6 +14,22 @@ std::string formatWholeNumber(double value) {
     char text[320];
     std::snprintf(text, sizeof text, "%.0f", whole);
     return text;
+}
+
+std::string defaultFloatText(float value) {
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+std::string floorText(float value) {
+    // Through double with no fraction digits, so totals past the int range still print whole.
+    const double floored = std::floor(static_cast<double>(value));
+    char buffer[400];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, floored, std::chars_format::fixed, 0);
+    std::string text(buffer, result.ptr);
+    return text == "-0" ? "0" : text;
 }
 
 }  // namespace game

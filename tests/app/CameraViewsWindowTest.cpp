@@ -13,6 +13,7 @@
 #include "scenes/CatalogueWheel.h"
 #include "scenes/DriftPadScene.h"
 #include "tests/support/TempDirectory.h"
+#include "tests/support/VirtualDisplay.h"
 #include "tests/support/WindowChild.h"
 
 namespace {
@@ -76,10 +77,14 @@ TEST(CameraViewsWindow, EachOfTheThreeViewsDrawsADifferentPictureAndTheFourthPre
     test::TempDirectory dir;
     const char* keep = std::getenv("SIDESLIP_VIEW_SHOTS");
     const std::filesystem::path shots = keep && *keep ? keep : dir.path();
-    const test::WindowChildResult r = test::runInWindowChild([&] { return cycleViews(shots); });
-    if (!r.skip.empty()) GTEST_SKIP() << r.skip;
-    ASSERT_EQ(r.crash, "");
-    auto number = [&](const char* key) { return std::stod(r.found.at(key)); };
+    const std::string& display = test::VirtualDisplay::name();
+    if (display.empty()) GTEST_SKIP() << "no X display: " << test::VirtualDisplay::problem();
+    auto found = test::runInWindowChild(display, dir.path() / "findings.txt",
+                                        [&] { return cycleViews(shots); });
+    ASSERT_FALSE(found.empty());
+    if (found.count("skip")) GTEST_SKIP() << "no GL 3.3 window: " << found["skip"];
+    ASSERT_EQ(found.count("throw"), 0u) << found["throw"];
+    auto number = [&](const char* key) { return std::stod(found.at(key)); };
     EXPECT_GT(number("chase_hood"), 10) << "hood view looks like the chase view";
     EXPECT_GT(number("hood_top"), 10) << "top view looks like the hood view";
     EXPECT_GT(number("top_chase"), 10) << "top view looks like the chase view";

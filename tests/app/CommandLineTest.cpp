@@ -48,10 +48,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{{"--report", "x.json"}, "--report goes with --testdrive"},
         BadArgs{{"--list-widgets"}, "--list-widgets needs a scene"},
         BadArgs{{"--list-widgets", "8", "--testdrive", "drift"}, "--list-widgets runs on its own"},
+        BadArgs{{"--services"}, "--services needs"}, BadArgs{{"--seed", "-1"}, "\"-1\""},
+        BadArgs{{"--seed", "7x"}, "\"7x\""},
         BadArgs{{"--script", "s.json"}, "--script runs headless"},
         BadArgs{{"--headless", "--script", "s.json", "--frames", "9"},
-                "--script runs the scenario's own frames"},
-        BadArgs{{"--seed", "-4"}, "--seed: \"-4\""}));
+                "--script runs the scenario's own frames"}));
 
 TEST(CommandLine, TheBinaryRunsHeadlessFramesAndRefusesUnknownOptions) {
     test::TempDirectory data;
@@ -96,6 +97,32 @@ TEST(CommandLine, TheDriftTestDriveWritesItsFiguresAsJsonAndItsSoundAsWav) {
     const GameRun alone = runGame("--headless --wav " + wav.string());
     EXPECT_EQ(alone.status, 2);
     EXPECT_NE(alone.out.find("--wav goes with --testdrive"), std::string::npos) << alone.out;
+}
+
+TEST(CommandLine, TheServicesSettingsAndSeedAreTheRunsOwnAndABadFileIsNamed) {
+    const auto r = app::parseCommandLine({"--services", "quick.json", "--seed", "42"});
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_EQ(r.options->servicesFile, "quick.json");
+    EXPECT_EQ(r.options->seed, 42u);
+
+    test::TempDirectory dir;
+    const auto settings = dir.path() / "services.json";
+    std::FILE* f = std::fopen(settings.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs(R"({"mediation": {"fillRate": 2}})", f);
+    std::fclose(f);
+    const std::string data = " --data-dir " + (dir.path() / "data").string();
+    const GameRun bad = runGame("--headless --frames 1 --services " + settings.string() + data);
+    EXPECT_EQ(bad.status, 1) << bad.out;
+    EXPECT_NE(bad.out.find(settings.string()), std::string::npos) << bad.out;
+    EXPECT_NE(bad.out.find("/mediation/fillRate"), std::string::npos) << bad.out;
+
+    f = std::fopen(settings.c_str(), "w");
+    std::fputs(R"({"mediation": {"fillRate": 0.5}})", f);
+    std::fclose(f);
+    const GameRun ok =
+        runGame("--headless --frames 120 --seed 9 --services " + settings.string() + data);
+    EXPECT_EQ(ok.status, 0) << ok.out;
 }
 
 TEST(CommandLine, AnUnwritableDataDirectoryIsAClearErrorNotACrash) {

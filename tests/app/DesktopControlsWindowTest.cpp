@@ -6,6 +6,8 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -19,6 +21,7 @@
 #include "game/vehicle/settings/Vexa_Settings.h"
 #include "game/vehicle/wheels/Vexa_WheelCollider.h"
 #include "tests/support/TempDirectory.h"
+#include "tests/support/VirtualDisplay.h"
 #include "tests/support/WindowChild.h"
 
 namespace {
@@ -136,13 +139,28 @@ std::string driveWithThePedal(const std::filesystem::path& data) {
 constexpr int keyboardType = static_cast<int>(game::Vexa_Settings::ControllerType::Keyboard);
 constexpr int mobileType = static_cast<int>(game::Vexa_Settings::ControllerType::Mobile);
 
+// The child's findings on the test display; skip names why there is none.
+std::map<std::string, std::string> runWindowed(const std::function<std::string()>& body,
+                                               std::string& skip) {
+    const std::string& display = test::VirtualDisplay::name();
+    if (display.empty()) {
+        skip = "no X display: " + test::VirtualDisplay::problem();
+        return {};
+    }
+    test::TempDirectory dir;
+    auto found = test::runInWindowChild(display, dir.path() / "findings.txt", body);
+    if (found.count("skip")) skip = "no GL 3.3 window: " + found["skip"];
+    EXPECT_EQ(found.count("throw"), 0u) << found["throw"];
+    return found;
+}
+
 TEST(DesktopControlsWindow, WithoutATouchScreenHeldUpLeftAndSpaceDriftTheCar) {
     test::TempDirectory data;
-    const test::WindowChildResult r =
-        test::runInWindowChild([&] { return driveWithKeys(data.path(), false, mostFrames); });
-    if (!r.skip.empty()) GTEST_SKIP() << r.skip;
-    ASSERT_EQ(r.crash, "");
-    auto number = [&](const char* key) { return std::stod(r.found.at(key)); };
+    std::string skip;
+    auto found = runWindowed([&] { return driveWithKeys(data.path(), false, mostFrames); }, skip);
+    if (!skip.empty()) GTEST_SKIP() << skip;
+    ASSERT_FALSE(found.empty());
+    auto number = [&](const char* key) { return std::stod(found.at(key)); };
     ASSERT_EQ(number("status"), 0);
     EXPECT_EQ(number("type"), keyboardType);
     EXPECT_EQ(number("hint"), 1) << "the keys are shown";
@@ -154,21 +172,20 @@ TEST(DesktopControlsWindow, WithoutATouchScreenHeldUpLeftAndSpaceDriftTheCar) {
 
 TEST(DesktopControlsWindow, WithTouchTheOnScreenPedalDrivesAndArrowKeysDoNot) {
     test::TempDirectory data;
-    const test::WindowChildResult pedal =
-        test::runInWindowChild([&] { return driveWithThePedal(data.path()); });
-    if (!pedal.skip.empty()) GTEST_SKIP() << pedal.skip;
-    ASSERT_EQ(pedal.crash, "");
-    auto number = [&](const char* key) { return std::stod(pedal.found.at(key)); };
+    std::string skip;
+    auto pedal = runWindowed([&] { return driveWithThePedal(data.path()); }, skip);
+    if (!skip.empty()) GTEST_SKIP() << skip;
+    ASSERT_FALSE(pedal.empty());
+    auto number = [&](const char* key) { return std::stod(pedal.at(key)); };
     ASSERT_EQ(number("status"), 0);
     EXPECT_EQ(number("type"), mobileType);
     EXPECT_EQ(number("hint"), 0);
     EXPECT_EQ(number("gasButton"), 1);
     EXPECT_GT(number("topSpeed"), 15) << "the held gas pedal should have moved the car";
 
-    const test::WindowChildResult keys =
-        test::runInWindowChild([&] { return driveWithKeys(data.path(), true, 200); });
-    ASSERT_EQ(keys.crash, "");
-    EXPECT_LT(std::stod(keys.found.at("topSpeed")), 3.0) << "with --touch the keys do not drive";
+    auto keys = runWindowed([&] { return driveWithKeys(data.path(), true, 200); }, skip);
+    ASSERT_FALSE(keys.empty());
+    EXPECT_LT(std::stod(keys.at("topSpeed")), 3.0) << "with --touch the keys do not drive";
 }
 
 }  // namespace

@@ -1,14 +1,20 @@
 // Opens the real window under X (starting Xvfb when no display is set), drives the drift pad
 // with the gas button held through injected pointer events and checks the screenshot.
+//
+// The window runs in a forked child (see WindowChild.h).
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "app/CommandLine.h"
 #include "engine/core/Runtime.h"
@@ -22,6 +28,7 @@
 #include "scenes/DriftPadScene.h"
 #include "tests/support/PngRead.h"
 #include "tests/support/TempDirectory.h"
+#include "tests/support/VirtualDisplay.h"
 #include "tests/support/WindowChild.h"
 
 namespace {
@@ -65,7 +72,6 @@ std::string runWindowChild(const fs::path& screenshot) {
         const engine::GlRenderer::Image& image = renderer.lastScreenshot();
         out << "error " << renderer.screenshotError().value_or("none") << "\n";
         out << "size " << image.width << " " << image.height << "\n";
-
         out << "speed " << pad.car.body->velocity().magnitude() << "\n";
         const int w = image.width, h = image.height;
         const Rgb sky = pixel(image, w * 3 / 10, h / 20);  // between the HUD panels
@@ -96,13 +102,14 @@ std::string runWindowChild(const fs::path& screenshot) {
             << over(look.r, behind.r) << " " << over(look.g, behind.g) << " "
             << over(look.b, behind.b) << "\n";
 
-        // The lowest level turns shadows off: the blob under the car goes.
-        const Rgb shadowed = pixel(image, w / 2, h * 17 / 20);
+        // The lowest level turns shadows off: the blob under the car, seen just below its rear
+        // bumper, goes.
+        const Rgb shadowed = pixel(image, w / 2, h * 17 / 18);
         engine::QualitySettings::setLevel(0);
         renderer.requestScreenshot(screenshot);
         touch.runFrames(1);
         const engine::GlRenderer::Image& low = renderer.lastScreenshot();
-        const Rgb open = pixel(low, w / 2, h * 17 / 20);
+        const Rgb open = pixel(low, w / 2, h * 17 / 18);
         // The file holds the last frame taken.
         out << "pixels " << std::hash<std::string>{}(std::string(low.rgba.begin(), low.rgba.end()))
             << "\n";
@@ -113,13 +120,20 @@ std::string runWindowChild(const fs::path& screenshot) {
 }
 
 TEST(WindowTest, DriftPadScreenshotShowsSkyGroundCarAndControls) {
+    const std::string& displayName = test::VirtualDisplay::name();
+    if (displayName.empty())
+        GTEST_SKIP() << "no X display: DISPLAY is unset and /usr/bin/Xvfb could not be started "
+                        "(install xvfb)";
     TempDirectory dir;
     const fs::path screenshot = dir.path() / "frame.png";
-    const test::WindowChildResult child =
-        test::runInWindowChild([&] { return runWindowChild(screenshot); });
-    if (!child.skip.empty()) GTEST_SKIP() << child.skip;
-    ASSERT_EQ(child.crash, "");
-    std::map<std::string, std::string> found = child.found;
+    const fs::path findings = dir.path() / "findings.txt";
+
+    auto found =
+        test::runInWindowChild(displayName, findings, [&] { return runWindowChild(screenshot); });
+    ASSERT_FALSE(found.empty());
+    if (found.count("skip"))
+        GTEST_SKIP() << "display " << displayName << " has no GL 3.3 window: " << found["skip"];
+    ASSERT_EQ(found.count("throw"), 0u) << found["throw"];
     EXPECT_EQ(found["error"], "");
 
     int w = 0, h = 0;

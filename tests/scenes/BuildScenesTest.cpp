@@ -2,6 +2,8 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/ads/AdsController.h"
+#include "game/progress/ExitDemo.h"
 #include "game/vehicle/car/Vexa_CarControllerV3.h"
 #include "game/vehicle/wheels/Vexa_WheelCollider.h"
 #include "scenes/BuildScenes.h"
@@ -12,11 +14,25 @@ TEST(BuildScenes, TheIndicesTheGameAddressesHoldTheirNamedScenes) {
     engine::Runtime rt;
     scenes::registerScenes(rt);
     const engine::SceneList& list = rt.scenes();
-    ASSERT_EQ(list.count(), 9);
+    ASSERT_EQ(list.count(), 10);
     EXPECT_EQ(list.name(scenes::startSceneIndex), "Start");
     for (int level = 1; level <= scenes::levelCount; ++level)
         EXPECT_EQ(list.name(level), "Level" + std::to_string(level));
     EXPECT_EQ(list.name(scenes::driftPadSceneIndex), "DriftPad");
+    EXPECT_EQ(list.name(scenes::adsTestSceneIndex), "AdsTest");
+}
+
+TEST(BuildScenes, ThePlaySceneBootsThroughTheStartSceneWhoseAdControllerStaysForTheRun) {
+    engine::Runtime rt;
+    scenes::registerScenes(rt);
+    scenes::loadPlayScene(rt);
+    rt.frame(1.0 / 60);
+    EXPECT_EQ(rt.activeSceneIndex(), scenes::playSceneIndex);
+    const auto* controller = rt.findObjectOfType<game::AdsController>();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_TRUE(controller->sceneObject().persistent());
+    EXPECT_EQ(rt.find("InitializeAds"), nullptr);  // the start scene's own objects are gone
+    EXPECT_NE(rt.findObjectOfType<game::ExitDemo>(), nullptr);
 }
 
 TEST(BuildScenes, TheDriftPadLoadsThroughTheListAndReloadsByName) {

@@ -10,7 +10,7 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiTestInput.h"
 #include "game/level/DriftManager.h"
-#include "game/level/ScoreText.h"
+#include "game/progress/NumberDisplay.h"
 #include "game/vehicle/car/Vexa_CarControllerV3.h"
 #include "scenes/DriftPadScene.h"
 #include "scenes/ScriptedDrift.h"

@@ -1,9 +1,15 @@
 #include "engine/content/ContentPaths.h"
 #include "engine/core/DebugDraw.h"
+#include "game/ads/AdCallBacks.h"
+#include "game/ads/AdsController.h"
+#include "game/ads/AdsManager.h"
+#include "game/frontend/Vexa_CameraOrbit.h"
 #include "game/level/GameManager.h"
+#include "game/progress/SelectedLevel.h"
 #include "game/vehicle/settings/Vexa_Settings.h"
 #include "game/vehicle/wheels/Vexa_ChangableWheels.h"
 #include "game/vehicle/wheels/Vexa_GroundMaterials.h"
+#include "scenes/CarMaterials.h"
 #include "tests/support/SharedState.h"
 
 namespace tests {
@@ -13,9 +19,16 @@ void resetSharedState() {
     game::Vexa_Settings::resetInstance();
     game::Vexa_GroundMaterials::resetInstance();
     game::Vexa_ChangableWheels::resetInstance();
+    scenes::CarMaterials::reset();
     engine::DebugDraw::setEnabled(false);
     engine::DebugDraw::setSink(nullptr);
     game::GameManager::carWrongWay = false;
+    game::selectedLevel = 0;
+    game::Vexa_CameraOrbit::isDrag = false;
+    game::Vexa_CameraOrbit::isMousePressed = false;
+    game::AdsController::_instance.reset();
+    game::AdsManager::_instance.reset();
+    game::AdCallBacks::GlobalRefrence.reset();
 }
 
 }  // namespace tests

@@ -1,8 +1,13 @@
 #pragma once
-// Runs a window test's body in a forked child on the test's X display (a private Xvfb when none
-// is set) and hands back its findings, one "key value" line each. The child leaves with _exit:
-// the GL driver and the desktop bus keep allocations to the end of the process, which the leak
-// checker would otherwise blame on the test binary.
+// Runs window and drawing work in a forked child on the test display and hands back what it
+// found, one "key value" per line of the text it returns. The child leaves with _exit: the GL
+// driver and the desktop bus keep allocations to the end of the process, which the leak
+// checker would otherwise blame on the test binary. A child that throws reports "throw" with
+// the message; one that cannot open a window should report "skip" with the reason.
+//
+// The child opens its window with openTestWindow: hidden, without vsync, so frames run as
+// fast as the renderer draws them.
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,19 +22,10 @@
 #include <string>
 
 #include "engine/render/gl/Window.h"
-#include "tests/support/TempDirectory.h"
-#include "tests/support/VirtualDisplay.h"
 
 namespace test {
 
-struct WindowChildResult {
-    std::string skip;   // why the test cannot run here (no display, no GL 3.3 window)
-    std::string crash;  // set when the child died or threw
-    std::map<std::string, std::string> found;
-};
-
-// A hidden window that does not wait for the display; nothing (and `error` says why) when the
-// display has no GL 3.3 window to give.
+// The window, or nullptr with the reason in `error`.
 inline std::unique_ptr<engine::Window> openTestWindow(std::string& error) {
     engine::WindowOptions options;
     options.hidden = true;
@@ -37,49 +33,39 @@ inline std::unique_ptr<engine::Window> openTestWindow(std::string& error) {
     return engine::Window::open(options, error);
 }
 
-// `body` returns its findings; a line "skip <why>" skips the test.
-inline WindowChildResult runInWindowChild(const std::function<std::string()>& body) {
-    WindowChildResult result;
-    const std::string& display = VirtualDisplay::name();
-    if (display.empty()) {
-        result.skip = VirtualDisplay::problem();
-        return result;
-    }
-    TempDirectory dir;
-    const auto findings = dir.path() / "findings.txt";
+inline std::map<std::string, std::string> runInWindowChild(
+    const std::string& displayName, const std::filesystem::path& findingsFile,
+    const std::function<std::string()>& body) {
     const pid_t child = fork();
     if (child < 0) {
-        result.crash = "fork failed";
-        return result;
+        ADD_FAILURE() << "fork failed";
+        return {};
     }
     if (child == 0) {
-        setenv("DISPLAY", display.c_str(), 1);
-        std::string out;
+        setenv("DISPLAY", displayName.c_str(), 1);
+        std::string result;
         try {
-            out = body();
+            result = body();
         } catch (const std::exception& e) {
-            out = std::string("throw ") + e.what() + "\n";
+            result = std::string("throw ") + e.what() + "\n";
         }
-        std::ofstream(findings) << out;
+        std::ofstream(findingsFile) << result;
         std::fflush(nullptr);
         _exit(0);
     }
     int status = 0;
     waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        result.crash = "the window child crashed";
-        return result;
+    if (!(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
+        ADD_FAILURE() << "the window child crashed";
+        return {};
     }
-    std::ifstream in(findings);
+    std::ifstream in(findingsFile);
+    std::map<std::string, std::string> found;
     for (std::string line; std::getline(in, line);) {
         const auto space = line.find(' ');
-        result.found[line.substr(0, space)] =
-            space == std::string::npos ? "" : line.substr(space + 1);
+        found[line.substr(0, space)] = space == std::string::npos ? "" : line.substr(space + 1);
     }
-    if (result.found.count("skip"))
-        result.skip = "display " + display + ": " + result.found["skip"];
-    if (result.found.count("throw")) result.crash = result.found["throw"];
-    return result;
+    return found;
 }
 
 }  // namespace test

@@ -54,6 +54,7 @@ struct RigidBody::Internal {
     // State at the start of the last step, for contact reports.
     btVector3 stepStartVelocity{0, 0, 0}, stepStartAngularVelocity{0, 0, 0};
     btVector3 stepStartCenterOfMass{0, 0, 0};
+    btTransform stepStartPose = btTransform::getIdentity();  // centre-of-mass pose
     bool activeAtStepStart = false;
 
     // Moves the centre of mass to `local` (object axes) keeping the object's pose: compound

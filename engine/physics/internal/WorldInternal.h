@@ -69,6 +69,7 @@ struct PhysicsWorld::Internal {
     void pushMovedTransforms();
     void runHooks(float h);
     void applyPendingForces(float h);
+    void sweepContinuousBodies(float h);
     void writeBack();
 
 private:

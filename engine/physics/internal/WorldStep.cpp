@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -14,12 +15,54 @@ namespace engine {
 using namespace physics_internal;
 using Attachment = Collider::Internal::Attachment;
 
+namespace {
+
+// The first static solid surface a swept shape runs into. Surfaces the motion runs along or
+// leaves do not count, so a car scraping along a wall keeps going. Triangle meshes are left
+// out: they are ground under the wheels, which a car does not cross, and sweeping a car's
+// boxes over a mesh road cost as much as the rest of the step.
+class StaticSweep : public btCollisionWorld::ClosestConvexResultCallback {
+public:
+    StaticSweep(const btVector3& motion, int layer, const LayerTable& table)
+        : ClosestConvexResultCallback(btVector3(0, 0, 0), motion),
+          motion_(motion),
+          layer_(layer),
+          table_(table) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const ObjectRecord* r = recordOf(object);
+        return r && r->kind == ObjectRecord::Kind::StaticCollider && !r->collider->isTrigger() &&
+               object->getCollisionShape()->isConvex() &&
+               table_.collide(layer_, r->collider->sceneObject().layer());
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result,
+                             bool normalInWorldSpace) override {
+        const btVector3 normal = normalInWorldSpace
+                                     ? result.m_hitNormalLocal
+                                     : result.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                           result.m_hitNormalLocal;
+        // Steeper than about 6 degrees into the surface.
+        if (normal.dot(motion_) >= -0.1f * motion_.length()) return m_closestHitFraction;
+        return ClosestConvexResultCallback::addSingleResult(result, true);
+    }
+
+private:
+    btVector3 motion_;
+    int layer_;
+    const LayerTable& table_;
+};
+
+}  // namespace
+
 void PhysicsWorld::Internal::step(float h) {
     pushMovedTransforms();
     runHooks(h);
     applyPendingForces(h);
     // One internal step of exactly h per call: Bullet's clock gains h and spends it at once.
     world.stepSimulation(h, 1, h);
+    sweepContinuousBodies(h);
     if (staticTreeRebuildIn > 0 && --staticTreeRebuildIn == 0)
         broadphase.m_sets[1].optimizeTopDown(8);
     writeBack();
@@ -99,7 +142,48 @@ void PhysicsWorld::Internal::applyPendingForces(float h) {
         bi.stepStartVelocity = body.getLinearVelocity();
         bi.stepStartAngularVelocity = body.getAngularVelocity();
         bi.stepStartCenterOfMass = body.getCenterOfMassPosition();
+        bi.stepStartPose = body.getCenterOfMassTransform();
         bi.activeAtStepStart = body.isActive();
+    }
+}
+
+void PhysicsWorld::Internal::sweepContinuousBodies(float h) {
+    constexpr float backOff = 0.005f;  // m left between the body and the surface it stops at
+    for (RigidBody* b : bodies) {
+        if (!b->continuousCollision() || b->isKinematic()) continue;
+        RigidBody::Internal& bi = b->internal();
+        btRigidBody& body = *bi.body;
+        const btTransform& start = bi.stepStartPose;
+        const btTransform end = body.getCenterOfMassTransform();
+        const btVector3 motion = end.getOrigin() - start.getOrigin();
+        const float travel = motion.length();
+        if (travel < RigidBody::continuousCollisionSpeed * h) continue;
+        float first = 1;
+        btVector3 normal(0, 0, 0);
+        for (int i = 0; i < bi.compound.getNumChildShapes(); ++i) {
+            const btCollisionShape* shape = bi.compound.getChildShape(i);
+            if (!shape->isConvex()) continue;
+            const btTransform& child = bi.compound.getChildTransform(i);
+            StaticSweep sweep(motion, b->sceneObject().layer(), layers);
+            world.convexSweepTest(static_cast<const btConvexShape*>(shape), start * child,
+                                  end * child, sweep);
+            if (sweep.hasHit() && sweep.m_closestHitFraction < first) {
+                first = sweep.m_closestHitFraction;
+                normal = sweep.m_hitNormalWorld.normalized();
+            }
+        }
+        if (first >= 1) continue;
+        // Stop at the surface and lose the speed into it, as a contact without bounce would.
+        const float f = std::max(0.0f, first - backOff / travel);
+        btTransform stopped;
+        stopped.setOrigin(start.getOrigin().lerp(end.getOrigin(), f));
+        stopped.setRotation(start.getRotation().slerp(end.getRotation(), f));
+        body.setCenterOfMassTransform(stopped);
+        body.setInterpolationWorldTransform(stopped);
+        const btVector3 v = body.getLinearVelocity();
+        const float into = v.dot(normal);
+        if (into < 0) body.setLinearVelocity(v - normal * into);
+        world.updateSingleAabb(&body);
     }
 }
 

@@ -83,7 +83,7 @@ TEST_P(ChoosePlayerCarSpawn, ActivatesOnlyTheStoredCar) {
 INSTANTIATE_TEST_SUITE_P(Stored, ChoosePlayerCarSpawn,
                          ::testing::Values(SpawnCase{"Nothing", std::nullopt, 0, false},
                                            SpawnCase{"CarTwo", 2, 2, false},
-                                           SpawnCase{"CountPlusOneWraps", 5, 1, false},
+                                           SpawnCase{"CountPlusOneWraps", 5, 1, true},
                                            SpawnCase{"MinusOneWrapsToTheLast", -1, 3, true},
                                            SpawnCase{"MinusSixWrapsToTwo", -6, 2, true}),
                          [](const auto& test) { return std::string(test.param.name); });

@@ -33,4 +33,23 @@ TEST(NumberDisplay, WholeNumbersRoundedHalfAwayFromZeroAndZeroIsEmpty) {
     for (const Case& c : cases) EXPECT_EQ(game::formatWholeNumber(c.value), c.shown) << c.value;
 }
 
+TEST(NumberDisplay, FloatsShowTheirShortestTextAndFloorsDropTheFraction) {
+    struct Case {
+        float value;
+        const char* defaultText;
+        const char* floored;
+    };
+    const Case cases[] = {
+        {0.0f, "0", "0"},         {3.0f, "3", "3"},
+        {12.5f, "12.5", "12"},    {1500.0f, "1500", "1500"},
+        {0.1f, "0.1", "0"},       {-0.5f, "-0.5", "-1"},
+        {-0.0f, "-0", "0"},       {1e7f, "1e+07", "10000000"},
+        {123.9f, "123.9", "123"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(game::defaultFloatText(c.value), c.defaultText) << c.value;
+        EXPECT_EQ(game::floorText(c.value), c.floored) << c.value;
+    }
+}
+
 }  // namespace

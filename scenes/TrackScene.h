@@ -1,0 +1,35 @@
+#pragma once
+// A level-like scene on a track, for tests and tools: the track, one player car at the start,
+// the vehicle registry, a drift scorer with road detection on (slides on the grass score
+// nothing) and its HUD, the chase camera, the on-screen controls, and a TrackRespawn that puts the
+// car back on the road when it leaves the world. It is in no scene list.
+#include <string_view>
+
+#include "scenes/CarAssembler.h"
+#include "scenes/MobileControls.h"
+#include "scenes/Track.h"
+
+namespace game {
+class DriftManager;
+class TrackRespawn;
+class Vexa_SceneManager;
+}  // namespace game
+
+namespace scenes {
+
+struct TrackScene {
+    Track track;
+    AssembledCar car;
+    game::Vexa_SceneManager* registry = nullptr;
+    game::DriftManager* scorer = nullptr;
+    MobileControls controls;
+    game::TrackRespawn* respawn = nullptr;
+};
+
+inline constexpr std::string_view trackSceneCar = "cars/drift_car.json";
+
+// Builds the scene in the current runtime; paths are relative to the content directory. A bad
+// file is a ContentError and builds nothing.
+TrackScene assembleTrackScene(std::string_view trackFile, std::string_view carFile = trackSceneCar);
+
+}  // namespace scenes

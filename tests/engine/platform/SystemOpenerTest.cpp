@@ -1,0 +1,139 @@
+// The system opener is started without a shell: a stub "xdg-open" first on PATH records the
+// arguments it was given, byte for byte.
+#include "engine/platform/SystemOpener.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/Application.h"
+#include "tests/support/TempDirectory.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Application;
+using engine::SystemOpener;
+
+// A stub opener on PATH. Each run waits until released, then writes its argument count and
+// its arguments (each ended by NUL) to argv.<pid> beside itself.
+class StubOpener : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const fs::path stub = dir.path() / "xdg-open";
+        std::ofstream(stub) << "#!/bin/sh\n"
+                               "d=$(dirname \"$0\")\n"
+                               "while [ ! -e \"$d/go\" ]; do sleep 0.01; done\n"
+                               "{ printf '%s\\n' \"$#\"; for a in \"$@\"; do printf '%s\\0' "
+                               "\"$a\"; done; } > \"$d/argv.$$.tmp\"\n"
+                               "mv \"$d/argv.$$.tmp\" \"$d/argv.$$\"\n";
+        fs::permissions(stub, fs::perms::owner_all);
+        const char* path = std::getenv("PATH");
+        oldPath = path ? path : "";
+        setenv("PATH", (dir.path().string() + ":" + oldPath).c_str(), 1);
+    }
+    void TearDown() override { setenv("PATH", oldPath.c_str(), 1); }
+
+    void release() { std::ofstream(dir.path() / "go"); }
+
+    // The recorded runs once `count` have finished (waits for the stubs, at most ~10 s).
+    std::vector<std::vector<std::string>> recordedRuns(std::size_t count) {
+        std::vector<std::vector<std::string>> runs;
+        for (int wait = 0; wait < 1000; ++wait) {
+            runs.clear();
+            for (const auto& entry : fs::directory_iterator(dir.path())) {
+                const std::string name = entry.path().filename().string();
+                if (name.rfind("argv.", 0) != 0 || name.ends_with(".tmp")) continue;
+                std::ifstream in(entry.path(), std::ios::binary);
+                const std::string text{std::istreambuf_iterator<char>(in), {}};
+                const auto newline = text.find('\n');
+                std::vector<std::string> run{text.substr(0, newline)};  // argc first
+                std::string rest = text.substr(newline + 1);
+                for (std::size_t at = 0, end; (end = rest.find('\0', at)) != std::string::npos;
+                     at = end + 1)
+                    run.push_back(rest.substr(at, end - at));
+                runs.push_back(run);
+            }
+            if (runs.size() >= count) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return runs;
+    }
+
+    test::TempDirectory dir;
+    std::string oldPath;
+};
+
+TEST_F(StubOpener, TheAddressReachesTheOpenerVerbatimAsItsOnlyArgumentWithoutWaitingForIt) {
+    const std::vector<std::string> addresses = {
+        "https://example.org/a?q=$(touch${IFS}/tmp/sideslip-pwned)",
+        "https://example.org/`id`",
+        "https://example.org/x;rm -rf ~",
+        "https://example.org/'single' \"double\"",
+        "https://example.org/with spaces/and  more",
+    };
+    SystemOpener opener;
+    // Each stub waits to be released: these calls return only because nobody waits for it.
+    for (const std::string& a : addresses) EXPECT_TRUE(opener.open(a));
+    EXPECT_EQ(opener.running(), addresses.size());
+    release();
+
+    std::vector<std::string> seen;
+    for (const auto& run : recordedRuns(addresses.size())) {
+        ASSERT_EQ(run.size(), 2u);
+        EXPECT_EQ(run[0], "1");  // exactly one argument
+        seen.push_back(run[1]);
+    }
+    std::vector<std::string> expected = addresses;
+    std::sort(seen.begin(), seen.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(seen, expected);
+    EXPECT_FALSE(fs::exists("/tmp/sideslip-pwned"));
+
+    for (int wait = 0; wait < 1000 && opener.running() > 0; ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        opener.reapFinished();
+    }
+    EXPECT_EQ(opener.running(), 0u);
+}
+
+TEST_F(StubOpener, AWindowedRunHandsAddressesToTheSystemOpenerAndReapsItAtTheEndOfAFrame) {
+    engine::Runtime rt;
+    Application::useSystemOpener();
+    release();
+    EXPECT_TRUE(Application::openAddress("https://example.org/more games"));
+    ASSERT_EQ(recordedRuns(1).size(), 1u);
+    // No child is left, not even a finished one, once the frames run on. WNOWAIT only looks:
+    // the test must not reap the child itself.
+    bool reaped = false;
+    for (int wait = 0; wait < 1000 && !reaped; ++wait) {
+        rt.frame(1.0 / 60);
+        siginfo_t info{};
+        reaped = waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT) == -1 && errno == ECHILD;
+        if (!reaped) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(reaped);
+}
+
+TEST(SystemOpener, AMissingOpenerIsAWarningAndAFailure) {
+    engine::Runtime rt;
+    Application::useSystemOpener("sideslip-no-such-opener");
+    engine::Log::clear();
+    EXPECT_FALSE(Application::openAddress("https://example.org/"));
+    EXPECT_EQ(engine::Log::count(engine::LogLevel::Warning, "sideslip-no-such-opener"), 1u);
+}
+
+}  // namespace
