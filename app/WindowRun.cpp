@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/ControllerChoice.h"
 #include "app/ServicesSetup.h"
 #include "app/StoreOpening.h"
 #include "app/TestDrive.h"
@@ -35,7 +36,7 @@ constexpr double longestFrame = 0.1;  // s
 
 }  // namespace
 
-int runWindowed(const Options& options) {
+int runWindowed(const Options& options, const WindowRunHooks& hooks) {
     std::string error;
     std::unique_ptr<engine::Window> window;
     const char* display = std::getenv("DISPLAY");
@@ -62,6 +63,7 @@ int runWindowed(const Options& options) {
 
     const std::unique_ptr<engine::ProgressStore> store = openProgressStore(options);
     if (!store) return 1;
+    applyControllerChoice(options, SDL_GetNumTouchDevices());
 
     std::vector<double> frameSeconds;
     long framesRun = 0;
@@ -93,17 +95,19 @@ int runWindowed(const Options& options) {
         double delta = 1.0 / 60.0;
         bool quit = false;
         auto runFrame = [&] {
+            if (hooks.beforeFrame) hooks.beforeFrame(runtime, framesRun);
             SDL_Event event;
             while (SDL_PollEvent(&event)) {
                 if (event.type == SDL_QUIT) quit = true;
                 input.handle(event);
             }
-            runtime.frame(std::min(delta, longestFrame));
+            runtime.frame(hooks.frameSeconds.value_or(std::min(delta, longestFrame)));
             audio.sync();
             const auto now = Clock::now();
             delta = std::chrono::duration<double>(now - last).count();
             last = now;
             frameSeconds.push_back(delta);
+            if (hooks.afterFrame) hooks.afterFrame(runtime, framesRun);
             ++framesRun;
         };
         while (!quit && !runtime.quitRequested() &&

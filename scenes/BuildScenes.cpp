@@ -17,7 +17,7 @@ void registerScenes(engine::Runtime& runtime) {
         runtime.scenes().add("Level" + std::to_string(level), [] {});
     runtime.scenes().add("DriftPad", [] {
         const DriftPad pad = assembleDriftPad();
-        fitCatalogueWheel(pad.car);
+        fitCatalogueWheelWhenStarted(pad.car);
     });
     runtime.scenes().add("AdsTest", [] { assembleAdsTestScene(); });
 }

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Runtime.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/ads/AdsController.h"
 #include "game/progress/ExitDemo.h"
 #include "game/vehicle/car/Vexa_CarControllerV3.h"
+#include "game/vehicle/wheels/Vexa_WheelCollider.h"
 #include "scenes/BuildScenes.h"
 
 namespace {
@@ -48,6 +50,23 @@ TEST(BuildScenes, TheDriftPadLoadsThroughTheListAndReloadsByName) {
     rt.loadScene(rt.activeSceneName());  // a restart builds it again from scratch
     rt.frame(1.0 / 60);
     EXPECT_EQ(rt.findObjectsOfType<game::Vexa_CarControllerV3>().size(), 1u);
+}
+
+// The car comes to life with the scene, after the wheel design was chosen: its wheels are
+// still fitted, on its first frame.
+TEST(BuildScenes, TheDriftPadCarLoadedThroughTheListHasItsWheelsFitted) {
+    engine::Runtime rt;
+    scenes::registerScenes(rt);
+    rt.loadSceneNow(scenes::driftPadSceneIndex);
+    rt.runFrames(2, 60);
+    const auto* car = rt.findObjectOfType<game::Vexa_CarControllerV3>();
+    ASSERT_NE(car, nullptr);
+    ASSERT_EQ(car->allWheelColliders.size(), 4u);
+    for (const auto& wheel : car->allWheelColliders) {
+        ASSERT_TRUE(wheel->wheelModel);
+        EXPECT_FALSE(wheel->wheelModel->getComponentsInChildren<engine::MeshRenderer>().empty())
+            << wheel->name() << " has no wheel to draw";
+    }
 }
 
 }  // namespace
