@@ -23,8 +23,7 @@ void registerScenes(engine::Runtime& runtime) {
 }
 
 void loadPlayScene(engine::Runtime& runtime) {
-    runtime.loadSceneNow(startSceneIndex);
-    if (playSceneIndex != startSceneIndex) runtime.loadSceneNow(playSceneIndex);
+    runtime.loadSceneNow(playSceneIndex);
 }
 
 }  // namespace scenes

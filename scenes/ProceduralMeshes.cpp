@@ -209,7 +209,8 @@ std::shared_ptr<engine::Mesh> ProceduralMeshes::roadStrip(const std::vector<Vect
                 normals.push_back(Vector3::up());
                 colors.push_back(color);
             }
-            // Anticlockwise seen from above (x right, z forward: the same turn as the boxes' faces).
+            // Anticlockwise seen from above (x right, z forward: the same turn as the boxes'
+            // faces).
             for (int corner : {0, 1, 2, 1, 3, 2}) triangles.push_back(base + corner);
         }
     };

@@ -20,15 +20,20 @@ TEST(BuildScenes, TheIndicesTheGameAddressesHoldTheirNamedScenes) {
     EXPECT_EQ(list.name(scenes::adsTestSceneIndex), "AdsTest");
 }
 
-TEST(BuildScenes, ThePlaySceneBootsThroughTheStartSceneWhoseAdControllerStaysForTheRun) {
+TEST(BuildScenes, ThePlayCommandOpensTheMenuWhoseAdControllerStaysForTheRun) {
     engine::Runtime rt;
     scenes::registerScenes(rt);
     scenes::loadPlayScene(rt);
     rt.frame(1.0 / 60);
-    EXPECT_EQ(rt.activeSceneIndex(), scenes::playSceneIndex);
+    EXPECT_EQ(rt.activeSceneIndex(), scenes::startSceneIndex);
+    EXPECT_NE(rt.find("MainMenu_"), nullptr);
     const auto* controller = rt.findObjectOfType<game::AdsController>();
     ASSERT_NE(controller, nullptr);
     EXPECT_TRUE(controller->sceneObject().persistent());
+
+    rt.loadScene(scenes::driftPadSceneIndex);  // still reachable, never from the menu
+    rt.frame(1.0 / 60);
+    EXPECT_EQ(rt.findObjectOfType<game::AdsController>(), controller);
     EXPECT_EQ(rt.find("InitializeAds"), nullptr);  // the start scene's own objects are gone
     EXPECT_NE(rt.findObjectOfType<game::ExitDemo>(), nullptr);
 }

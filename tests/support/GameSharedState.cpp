@@ -9,6 +9,8 @@
 #include "game/vehicle/settings/Vexa_Settings.h"
 #include "game/vehicle/wheels/Vexa_ChangableWheels.h"
 #include "game/vehicle/wheels/Vexa_GroundMaterials.h"
+#include "scenes/RosterMaterials.h"
+#include "scenes/StartScene.h"
 #include "tests/support/SharedState.h"
 
 namespace tests {
@@ -27,6 +29,8 @@ void resetSharedState() {
     game::AdsController::_instance.reset();
     game::AdsManager::_instance.reset();
     game::AdCallBacks::GlobalRefrence.reset();
+    scenes::resetRosterMaterials();
+    scenes::setFirstRunQualityLevel(0);
 }
 
 }  // namespace tests
