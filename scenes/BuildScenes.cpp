@@ -5,6 +5,7 @@
 #include "scenes/AdsTestScene.h"
 #include "scenes/CatalogueWheel.h"
 #include "scenes/DriftPadScene.h"
+#include "scenes/QualityProbeScene.h"
 #include "scenes/StartScene.h"
 
 namespace scenes {
@@ -20,6 +21,7 @@ void registerScenes(engine::Runtime& runtime) {
         fitCatalogueWheel(pad.car);
     });
     runtime.scenes().add("AdsTest", [] { assembleAdsTestScene(); });
+    runtime.scenes().add("QualityProbe", [] { assembleQualityProbe(); });
 }
 
 void loadPlayScene(engine::Runtime& runtime) {

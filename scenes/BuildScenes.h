@@ -7,6 +7,7 @@
 //                        until the levels are built)
 //   8        "DriftPad"  the drift test pad; never reached from the menu
 //   9        "AdsTest"   the ad test panel with its own ad manager; never reached from the menu
+//   10       "QualityProbe"  what the window draws on a first start to measure the machine
 //
 // Scene names are unique: a level restarts by reloading the active scene by name.
 #include "engine/core/Runtime.h"
@@ -17,6 +18,7 @@ inline constexpr int startSceneIndex = 0;
 inline constexpr int levelCount = 7;
 inline constexpr int driftPadSceneIndex = levelCount + 1;
 inline constexpr int adsTestSceneIndex = driftPadSceneIndex + 1;
+inline constexpr int qualityProbeSceneIndex = adsTestSceneIndex + 1;
 // The scene the play command opens, windowed or headless: the menu.
 inline constexpr int playSceneIndex = startSceneIndex;
 

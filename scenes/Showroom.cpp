@@ -87,6 +87,10 @@ void buildRoom(SceneObject& showroom) {
                              ProceduralMeshes::box({2 * roomRadius + 2, 0.1f, 2 * roomRadius + 2},
                                                    {0, -0.05f, 0}, "Showroom Floor"),
                              floor);
+    ProceduralMeshes::attach(part("Ceiling", showroom, {0, 0, 0}),
+                             ProceduralMeshes::box({2 * roomRadius + 2, 0.2f, 2 * roomRadius + 2},
+                                                   {0, roomHeight + 0.1f, 0}, "Showroom Ceiling"),
+                             material("Showroom Ceiling", {0.10f, 0.11f, 0.13f}));
     // The walls stand round the turntable, so the camera sees the room from every side.
     const float width = 2 * roomRadius * std::tan(3.14159265f / roomWalls) + 0.1f;
     for (int i = 0; i < roomWalls; ++i) {

@@ -12,12 +12,13 @@ TEST(BuildScenes, TheIndicesTheGameAddressesHoldTheirNamedScenes) {
     engine::Runtime rt;
     scenes::registerScenes(rt);
     const engine::SceneList& list = rt.scenes();
-    ASSERT_EQ(list.count(), 10);
+    ASSERT_EQ(list.count(), 11);
     EXPECT_EQ(list.name(scenes::startSceneIndex), "Start");
     for (int level = 1; level <= scenes::levelCount; ++level)
         EXPECT_EQ(list.name(level), "Level" + std::to_string(level));
     EXPECT_EQ(list.name(scenes::driftPadSceneIndex), "DriftPad");
     EXPECT_EQ(list.name(scenes::adsTestSceneIndex), "AdsTest");
+    EXPECT_EQ(list.name(scenes::qualityProbeSceneIndex), "QualityProbe");
 }
 
 TEST(BuildScenes, ThePlayCommandOpensTheMenuWhoseAdControllerStaysForTheRun) {
