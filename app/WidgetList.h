@@ -3,7 +3,7 @@
 // 1280 × 720 reference screen, and prints its widgets (every object with a canvas or a UI rect,
 // in assembly order) as a Markdown table: name, parent, type, active, centre and size in canvas
 // units, and the calls its clicks and value changes are bound to. Scenario files and tests address widgets by
-// these names; docs/widgets.md holds the drift pad's table.
+// these names; docs/widgets.md holds the start scene's and the drift pad's tables.
 #include <optional>
 #include <string>
 
