@@ -7,7 +7,7 @@ namespace app {
 int affordableQualityLevel(double medianLowFrameSeconds) {
     if (medianLowFrameSeconds <= 0) return 0;  // nothing measured
     if (medianLowFrameSeconds <= 0.003) return 2;
-    if (medianLowFrameSeconds <= 0.005) return 1;
+    if (medianLowFrameSeconds <= 0.007) return 1;
     return 0;
 }
 

@@ -4,13 +4,14 @@
 // draws Low well under 1/60 s starts higher:
 //
 //   median at Low <= 3 ms   High    (4× anti-aliasing, shadows, full resolution)
-//   median at Low <= 5 ms   Medium  (2× anti-aliasing, full resolution)
-//   otherwise               Low     (the software renderer's level)
+//   median at Low <= 7 ms   Medium  (2× anti-aliasing, full resolution)
+//   otherwise               Low     (three quarters of the resolution, no anti-aliasing)
 //
-// Medium draws 1/0.75² ≈ 1.8 times Low's pixels with 2× anti-aliasing, High with 4× and the
-// shadow pass too: on a fill-bound renderer roughly 2.5 and 4 times Low's cost. A level is
-// chosen when that estimate stays under 12.5 ms, three quarters of a 60 Hz frame, so the game
-// keeps its frame rate with room for a busy level.
+// Medium draws 1/0.75² ≈ 1.8 times Low's pixels with 2× anti-aliasing, High the same with 4×
+// and the shadow pass. Measured on a software renderer (the menu, Release): 4.3 ms at Low,
+// 7.4 ms at Medium (1.7 times), 17 ms at High (3.9 times). A level is chosen when Low's time
+// times its factor (1.8, 4) stays under 12.5 ms, three quarters of a 60 Hz frame, so the game
+// keeps its frame rate with room for a busier scene.
 #include <vector>
 
 namespace app {

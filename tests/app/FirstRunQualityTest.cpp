@@ -9,8 +9,8 @@ TEST(FirstRunQuality, AMachineThatDrawsLowWellUnderAFrameStartsHigher) {
         double medianMs;
         int level;
     };
-    for (const Case& c : {Case{0, 0}, Case{1.5, 2}, Case{3.0, 2}, Case{3.1, 1}, Case{5.0, 1},
-                          Case{5.1, 0}, Case{16.7, 0}, Case{40, 0}}) {
+    for (const Case& c : {Case{0, 0}, Case{1.5, 2}, Case{3.0, 2}, Case{3.1, 1}, Case{7.0, 1},
+                          Case{7.1, 0}, Case{16.7, 0}, Case{40, 0}}) {
         EXPECT_EQ(app::affordableQualityLevel(c.medianMs / 1000), c.level) << c.medianMs << " ms";
     }
 }
