@@ -33,8 +33,9 @@ constexpr float turntableHeight = 0.14f;  // m, its top is where the wheels stan
 constexpr float roomRadius = 15;          // m
 constexpr float roomHeight = 7;           // m
 constexpr int roomWalls = 12;
-constexpr float boothRadius = 4.2f;  // m, the paint booth's light posts
-constexpr float focusHeight = 0.7f;  // m, the point the camera circles
+constexpr float boothHalfWidth = 3.0f;  // m, from the turntable's centre to a booth post
+constexpr float boothHeight = 3.4f;     // m
+constexpr float focusHeight = 0.7f;     // m, the point the camera circles
 
 // A flat-topped disc (a cylinder of `segments` sides) standing on y = 0.
 std::shared_ptr<engine::Mesh> disc(float radius, float height, int segments,
@@ -114,16 +115,27 @@ void buildRoom(SceneObject& showroom) {
                              stripe);
 }
 
-// The light posts of the paint booth, shown while customising.
+// The paint booth shown while customising: a square frame of light bars round the turntable.
 SceneObject& buildPaintBooth() {
     SceneObject& booth = SceneObject::create("garagecuztomize");
     const auto light = material("Booth Light", {0.95f, 0.97f, 1.0f});
+    const float corner = boothHalfWidth;
     for (int i = 0; i < 4; ++i) {
-        const float a = 3.14159265f * (0.25f + 0.5f * static_cast<float>(i));
-        const Vector3 at{boothRadius * std::sin(a), 0, boothRadius * std::cos(a)};
-        ProceduralMeshes::attach(part("BoothPost" + std::to_string(i), booth, at),
-                                 ProceduralMeshes::box({0.18f, 3.2f, 0.18f}, {0, 1.6f, 0}, "Post"),
-                                 light);
+        const float x = (i & 1) ? corner : -corner, z = (i & 2) ? corner : -corner;
+        ProceduralMeshes::attach(
+            part("BoothPost" + std::to_string(i), booth, {x, 0, z}),
+            ProceduralMeshes::box({0.16f, boothHeight, 0.16f}, {0, boothHeight / 2, 0}, "Post"),
+            light);
+    }
+    for (int i = 0; i < 4; ++i) {
+        // Two beams along x and two along z, joining the tops of the posts.
+        const bool alongX = i < 2;
+        const float side = (i & 1) ? corner : -corner;
+        const Vector3 size =
+            alongX ? Vector3{2 * corner, 0.16f, 0.16f} : Vector3{0.16f, 0.16f, 2 * corner};
+        const Vector3 at = alongX ? Vector3{0, boothHeight, side} : Vector3{side, boothHeight, 0};
+        ProceduralMeshes::attach(part("BoothBeam" + std::to_string(i), booth, {}),
+                                 ProceduralMeshes::box(size, at, "Beam"), light);
     }
     booth.setActive(false);
     return booth;
