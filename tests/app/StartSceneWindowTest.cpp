@@ -2,16 +2,11 @@
 // menu, the garage with two different cars and one of them repainted, and level selection,
 // each taken as a screenshot through taps on the scene's widgets. The screenshots are kept in
 // $SIDESLIP_SCREENSHOT_DIR when it is set (to look at them), else in a temporary directory.
-//
-// As in WindowTest, the window runs in a forked child that leaves with _exit, so the GL
-// driver's allocations kept to the end of the process are not blamed on this test binary.
+// The window runs in a forked child (tests/support/WindowChild.h).
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -25,6 +20,7 @@
 #include "scenes/BuildScenes.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/support/VirtualDisplay.h"
+#include "tests/support/WindowChild.h"
 
 namespace {
 
@@ -71,7 +67,8 @@ std::string runStartSceneChild(const fs::path& shots, const fs::path& data) {
         const auto shoot = [&](const char* name) {
             renderer.requestScreenshot(shots / name);
             ui.runFrames(1);
-            out << "error " << renderer.screenshotError().value_or("") << "\n";
+            if (const auto refused = renderer.screenshotError(); refused && !refused->empty())
+                out << "error " << *refused << "\n";
             return engine::GlRenderer::Image(renderer.lastScreenshot());
         };
         const auto report = [&](const char* what, int pixels) {
@@ -110,35 +107,10 @@ TEST(StartSceneWindow, DrawsTheMenuTheGarageWithTwoCarsAndARepaintAndLevelSelect
     fs::create_directories(shots);
     const fs::path data = dir.path() / "data";
     fs::create_directories(data);
-    const fs::path findings = dir.path() / "findings.txt";
-
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        setenv("DISPLAY", displayName.c_str(), 1);
-        std::string result;
-        try {
-            result = runStartSceneChild(shots, data);
-        } catch (const std::exception& e) {
-            result = std::string("throw ") + e.what() + "\n";
-        }
-        std::ofstream(findings) << result;
-        std::fflush(nullptr);
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the window child crashed";
-
-    std::ifstream in(findings);
-    std::map<std::string, std::string> found;
-    for (std::string line; std::getline(in, line);) {
-        const auto space = line.find(' ');
-        const std::string key = line.substr(0, space);
-        const std::string value = space == std::string::npos ? "" : line.substr(space + 1);
-        if (key == "error" && !value.empty()) found["error"] = value;
-        if (key != "error") found[key] = value;
-    }
+    const auto child = test::runInWindowChild(displayName, dir.path(),
+                                              [&] { return runStartSceneChild(shots, data); });
+    ASSERT_TRUE(child) << "the window child crashed";
+    std::map<std::string, std::string> found = *child;
     if (found.count("skip"))
         GTEST_SKIP() << "display " << displayName << " has no GL 3.3 window: " << found["skip"];
     ASSERT_EQ(found.count("throw"), 0u) << found["throw"];

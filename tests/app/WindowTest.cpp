@@ -1,9 +1,7 @@
 // Opens the real window under X (starting Xvfb when no display is set), drives the drift pad
 // with the gas button held through injected pointer events and checks the screenshot.
 //
-// The window runs in a forked child that leaves with _exit: the GL driver and the desktop bus
-// keep allocations to the end of the process, which the leak checker would otherwise blame on
-// this test binary.
+// The window runs in a forked child (tests/support/WindowChild.h).
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -30,6 +28,7 @@
 #include "scenes/DriftPadScene.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/support/VirtualDisplay.h"
+#include "tests/support/WindowChild.h"
 
 namespace {
 
@@ -125,32 +124,10 @@ TEST(WindowTest, DriftPadScreenshotShowsSkyGroundCarAndControls) {
                         "(install xvfb)";
     TempDirectory dir;
     const fs::path screenshot = dir.path() / "frame.png";
-    const fs::path findings = dir.path() / "findings.txt";
-
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        setenv("DISPLAY", displayName.c_str(), 1);
-        std::string result;
-        try {
-            result = runWindowChild(screenshot);
-        } catch (const std::exception& e) {
-            result = std::string("throw ") + e.what() + "\n";
-        }
-        std::ofstream(findings) << result;
-        std::fflush(nullptr);
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the window child crashed";
-
-    std::ifstream in(findings);
-    std::map<std::string, std::string> found;
-    for (std::string line; std::getline(in, line);) {
-        const auto space = line.find(' ');
-        found[line.substr(0, space)] = space == std::string::npos ? "" : line.substr(space + 1);
-    }
+    const auto child =
+        test::runInWindowChild(displayName, dir.path(), [&] { return runWindowChild(screenshot); });
+    ASSERT_TRUE(child) << "the window child crashed";
+    std::map<std::string, std::string> found = *child;
     if (found.count("skip"))
         GTEST_SKIP() << "display " << displayName << " has no GL 3.3 window: " << found["skip"];
     ASSERT_EQ(found.count("throw"), 0u) << found["throw"];

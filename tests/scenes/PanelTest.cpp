@@ -212,15 +212,21 @@ TEST(PanelAssembly, BuildsTheTreeWithRectsColoursTextsLooksAndActiveFlags) {
     EXPECT_EQ(rt.find("Volume")->getComponent<engine::Slider>()->value(), 4);
 }
 
-TEST(PanelAssembly, AClickFiresTheBoundCallsInOrderWithTheirArguments) {
-    engine::Runtime rt;
-    const scenes::PanelFile file = panelFrom(goodPanel);
+// Builds the good panel and, after it, the probe its bindings call: bindings are resolved once
+// the whole assembly is done.
+PanelProbe& assembleWithProbe(engine::Runtime& rt, const scenes::PanelFile& file) {
     PanelProbe* probe = nullptr;
     rt.assemble([&] {
         scenes::assemblePanel(file);
-        // Built after the panel: bindings are resolved once the whole assembly is done.
         probe = &SceneObject::create("Probe").addComponent<PanelProbe>();
     });
+    return *probe;
+}
+
+TEST(PanelAssembly, AClickFiresTheBoundCallsInOrderWithTheirArguments) {
+    engine::Runtime rt;
+    const scenes::PanelFile file = panelFrom(goodPanel);
+    PanelProbe* probe = &assembleWithProbe(rt, file);
     engine::UiTestInput ui(rt);
     ASSERT_EQ(rt.find("Fader"), nullptr);
     ui.tap("Go");
@@ -234,11 +240,7 @@ TEST(PanelAssembly, AClickFiresTheBoundCallsInOrderWithTheirArguments) {
 TEST(PanelAssembly, ASliderFiresItsBoundCallsWhenItsValueChangesOnly) {
     engine::Runtime rt;
     const scenes::PanelFile file = panelFrom(goodPanel);
-    PanelProbe* probe = nullptr;
-    rt.assemble([&] {
-        scenes::assemblePanel(file);
-        probe = &SceneObject::create("Probe").addComponent<PanelProbe>();
-    });
+    PanelProbe* probe = &assembleWithProbe(rt, file);
     auto& volume = *rt.find("Volume")->getComponent<engine::Slider>();
     volume.setValue(4);  // the authored value: no change
     EXPECT_TRUE(probe->calls.empty());

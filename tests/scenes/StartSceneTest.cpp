@@ -51,24 +51,18 @@ protected:
             if (open("Cars" + std::to_string(i))) shown.push_back(i);
         return shown;
     }
-    Color bodyColour(int car) const {
+    // The colour of a showroom car's paint ("Body") or windows ("Windows").
+    Color colourOf(int car, const char* part) const {
         return object("Cars" + std::to_string(car))
             .transform()
-            .find("Body")
+            .find(part)
             ->sceneObject()
             .getComponent<engine::MeshRenderer>()
             ->sharedMaterial()
             ->color();
     }
-    Color glassColour(int car) const {
-        return object("Cars" + std::to_string(car))
-            .transform()
-            .find("Windows")
-            ->sceneObject()
-            .getComponent<engine::MeshRenderer>()
-            ->sharedMaterial()
-            ->color();
-    }
+    Color bodyColour(int car) const { return colourOf(car, "Body"); }
+    Color glassColour(int car) const { return colourOf(car, "Windows"); }
     float balance() const { return store->getFloat(keys::TotalScore, keys::DefaultBalance); }
 };
 
