@@ -7,7 +7,8 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
-#include "game/frontend/Music.h"
+#include "engine/ui/UiGraphic.h"
+#include "engine/ui/UiRect.h"
 #include "game/progress/ProgressKeys.h"
 #include "tests/scenes/StartSceneRun.h"
 
@@ -102,6 +103,34 @@ TEST_F(StartScreens, MusicSwitchedOnUnderSoundOffPlaysSilentlyAndStaysOffAfterAR
     tap("SettingButton");
     EXPECT_TRUE(open("MusicOff"));
     EXPECT_FALSE(open("MusicOn"));
+}
+
+TEST_F(StartScreens, AWatchedVideoPaysAndClosingTheBoxShowsTheNewBalance) {
+    start();
+    ui->runFrames(4 * 60);  // the video service initialises and loads the rewarded video
+    taps({"FreeCoinButton", "ShowRewardedVideoButton"});
+    ui->runFrames(16 * 60);  // the whole video
+    EXPECT_EQ(store->getFloat(keys::TotalScore), 15000.0f);
+    EXPECT_EQ(text("TotalScore_MainMenu"), "10000");  // the reward refreshes no label
+    tap("NOButton");
+    EXPECT_EQ(balanceLabels(), std::vector<std::string>(4, "15000"));
+    EXPECT_EQ(errors(), 0u);
+}
+
+TEST_F(StartScreens, NoWidgetReachesIntoTheBannerStrip) {
+    start();
+    // Open every screen once, so that each widget is laid out where it shows.
+    for (const char* panel : {"Garage", "Customize_", "ColorsPanel_", "LevelSelection_", "Setting_",
+                              "QiutPanel", "FreeCoinBox", "NotEnoughMoney", "Achievements"})
+        object(panel).setActive(true);
+    constexpr float stripBottom = 720 - 72;  // canvas units: the banner is 64 high
+    for (const auto& o : rt->objects()) {
+        const auto* rect = o->getComponent<engine::UiRect>();
+        if (!o->activeInHierarchy() || !rect || o->persistent()) continue;
+        if (!o->getComponent<engine::UiGraphic>()) continue;  // groups draw nothing
+        const float top = rect->screenCentre().y / rect->screenScale() + rect->size.y / 2;
+        EXPECT_LE(top, stripBottom) << o->name();
+    }
 }
 
 TEST_F(StartScreens, TheBannerShowsWhileTheMainPanelIsOpen) {
