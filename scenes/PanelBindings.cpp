@@ -43,7 +43,7 @@ std::string argText(const engine::BindingArg& arg) {
     return std::visit(Text{}, arg);
 }
 
-// The call `spec` makes on the object it names, found in the scene as it now stands.
+// What `call` does to the object it names, found in the scene as it now stands.
 std::function<void()> resolve(const BindingSpec& call, const std::string& file) {
     std::string why;
     SceneObject* object = findBound(engine::Runtime::current(), call.object, why);
