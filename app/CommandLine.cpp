@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/ControllerChoice.h"
 #include "app/HeadlessRun.h"
 #include "app/ScriptRun.h"
 #include "app/TestDrive.h"
 #include "app/WidgetList.h"
 #include "app/WindowRun.h"
-#include "game/vehicle/settings/Vexa_Settings.h"
 
 namespace app {
 namespace {
@@ -36,8 +36,9 @@ bool parseDouble(const std::string& text, double& out) {
 
 std::string usageLine() {
     return "usage: sideslip [--help] [--headless] [--frames N] [--fps F] [--data-dir DIR] "
-           "[--testdrive drift [--report FILE]] [--script FILE] [--screenshot FILE] "
-           "[--no-vsync] [--keyboard] [--list-widgets SCENE] [--services FILE] [--seed N]";
+           "[--testdrive drift [--report FILE] [--wav FILE]] [--script FILE] "
+           "[--screenshot FILE] [--no-vsync] [--keyboard | --touch] [--list-widgets SCENE] "
+           "[--services FILE] [--seed N]";
 }
 
 std::string helpText() {
@@ -53,14 +54,18 @@ std::string helpText() {
            "  --testdrive drift\n"
            "                   run the scripted drift on the drift pad and print its figures\n"
            "  --report FILE    with --testdrive: also write the figures to FILE as JSON\n"
+           "  --wav FILE       with --testdrive: also write what the drive sounded like to\n"
+           "                   FILE (16-bit stereo WAV, mixed without a sound device)\n"
            "  --script FILE    with --headless: run the scenario in FILE frame by frame\n"
            "                   (docs/scenarios.md); exit 1 when a step fails, 2 when the\n"
            "                   file is not a valid scenario\n"
            "  --screenshot FILE\n"
            "                   in a window: write the frame after the run's frames to FILE (PNG)\n"
            "  --no-vsync       in a window: do not wait for the display between frames\n"
-           "  --keyboard       drive with the keyboard (arrows or WASD) instead of the\n"
-           "                   on-screen controls\n"
+           "  --keyboard       drive with the keyboard (arrows or WASD, space for the\n"
+           "                   handbrake) instead of the on-screen controls; a window on a\n"
+           "                   machine without a touch screen does so unasked\n"
+           "  --touch          drive with the on-screen controls, touch screen or not\n"
            "  --list-widgets SCENE\n"
            "                   assemble the scene (build index or name) without a window and\n"
            "                   print its widgets: name, type, active, rect, bound calls\n"
@@ -112,6 +117,10 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             const std::string* v = value("FILE");
             if (!v || v->empty()) return fail("--report needs a file");
             options.reportFile = *v;
+        } else if (arg == "--wav") {
+            const std::string* v = value("FILE");
+            if (!v || v->empty()) return fail("--wav needs a file");
+            options.wavFile = *v;
         } else if (arg == "--screenshot") {
             const std::string* v = value("FILE");
             if (!v || v->empty()) return fail("--screenshot needs a file");
@@ -124,6 +133,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             options.vsync = false;
         } else if (arg == "--keyboard") {
             options.keyboard = true;
+        } else if (arg == "--touch") {
+            options.touch = true;
         } else if (arg == "--list-widgets") {
             const std::string* v = value("SCENE");
             if (!v || v->empty()) return fail("--list-widgets needs a scene (build index or name)");
@@ -143,7 +154,9 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             return fail("unknown option \"" + arg + "\"");
         }
     }
+    if (options.keyboard && options.touch) return fail("--keyboard and --touch exclude each other");
     if (options.reportFile && !options.testDrive) return fail("--report goes with --testdrive");
+    if (options.wavFile && !options.testDrive) return fail("--wav goes with --testdrive");
     if (options.listWidgets && (options.testDrive || options.screenshot))
         return fail("--list-widgets runs on its own (not with --testdrive or --screenshot)");
     if (options.script && !options.headless) return fail("--script runs headless: add --headless");
@@ -152,13 +165,6 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     if (options.screenshot && (options.headless || options.testDrive))
         return fail("--screenshot needs a window (not with --headless or --testdrive)");
     return {options, {}};
-}
-
-void applyControllerChoice(const Options& options) {
-    if (!options.keyboard) return;
-    // A missing settings file is logged by the loader; the game then has no car to control.
-    if (game::Vexa_Settings* settings = game::Vexa_Settings::Instance())
-        settings->controllerType = game::Vexa_Settings::ControllerType::Keyboard;
 }
 
 int run(int argc, char** argv) {

@@ -15,9 +15,11 @@ struct Options {
     std::optional<std::string> dataDir;     // where progress.db lives
     std::optional<std::string> testDrive;   // a scripted drive to run instead of the game ("drift")
     std::optional<std::string> reportFile;  // where a scripted drive writes its figures (JSON)
+    std::optional<std::string> wavFile;     // where a scripted drive writes what it sounded like
     std::optional<std::string> screenshot;  // PNG of the frame after the run's frames (window)
     bool vsync = true;                      // off to measure the frame rate
     bool keyboard = false;                  // drive with the keyboard instead of touch controls
+    bool touch = false;                     // drive with the on-screen controls on any machine
     std::optional<std::string> listWidgets;   // a scene (index or name) whose widgets to print
     std::optional<std::string> script;        // a scenario file to run headless
     std::optional<std::string> servicesFile;  // simulated ad and analytics services' settings
@@ -31,9 +33,6 @@ struct ParseResult {
 
 ParseResult parseCommandLine(const std::vector<std::string>& args);
 std::string usageLine();
-// With --keyboard, loads the vehicle settings and switches their controller type to Keyboard
-// (the controls panel reads it when it starts); without, the shipped settings hold.
-void applyControllerChoice(const Options& options);
 std::string helpText();
 
 // Parses the command line and runs the game; returns the process exit status

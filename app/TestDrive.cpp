@@ -2,8 +2,12 @@
 
 #include <fstream>
 #include <iostream>
+#include <optional>
 
+#include "engine/audio/AudioCapture.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
+#include "game/vehicle/sound/Vexa_CarSounds.h"
 #include "scenes/ScriptedDrift.h"
 
 namespace app {
@@ -12,7 +16,19 @@ int runTestDrive(const Options& options) {
     scenes::ScriptedDriftReport report;
     try {
         engine::Runtime runtime;
-        report = scenes::runScriptedDrift({}, options.fps);
+        std::optional<engine::AudioCapture> sound;
+        if (options.wavFile) {
+            sound.emplace(runtime.service<engine::AudioSystem>());
+            game::Vexa_CarSounds::registerSynthSounds(sound->feed());
+        }
+        report = scenes::runScriptedDrift({}, options.fps, [&](const scenes::DriftPad&) {
+            if (sound) sound->afterFrame(1.0 / options.fps);
+        });
+        std::string error;
+        if (sound && !sound->writeWav(*options.wavFile, error)) {
+            std::cerr << "sideslip: " << error << "\n";
+            return 1;
+        }
     } catch (const std::exception& e) {
         std::cerr << "sideslip: the test drive could not run: " << e.what() << "\n";
         return 1;

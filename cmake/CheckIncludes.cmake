@@ -13,6 +13,8 @@ set(THIRD_PARTY_BULLET "^(bt[A-Za-z]*\\.h|BulletCollision/|BulletDynamics/|Linea
 set(THIRD_PARTY_BULLET_OWNERS engine_physics)
 set(THIRD_PARTY_SQLITE "^sqlite3\\.h$")
 set(THIRD_PARTY_SQLITE_OWNERS engine_store)
+set(THIRD_PARTY_PNG "^(png|pngconf|zlib)\\.h$")
+set(THIRD_PARTY_PNG_OWNERS engine_render)
 
 # The library whose folder is the longest prefix of `path` (a path relative to the root).
 function(owner_of path out)
@@ -61,7 +63,7 @@ foreach(file ${files})
       endif()
     endif()
     if(NOT quoted AND lib)
-      foreach(family SDL GL BULLET SQLITE)
+      foreach(family SDL GL BULLET SQLITE PNG)
         if(header MATCHES "${THIRD_PARTY_${family}}" AND NOT lib IN_LIST THIRD_PARTY_${family}_OWNERS)
           string(REPLACE ";" ", " owners "${THIRD_PARTY_${family}_OWNERS}")
           list(APPEND problems "${file}: includes <${header}>, which only ${owners} may include")

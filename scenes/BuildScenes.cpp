@@ -5,6 +5,7 @@
 #include "scenes/AdsTestScene.h"
 #include "scenes/CatalogueWheel.h"
 #include "scenes/DriftPadScene.h"
+#include "scenes/QualityProbeScene.h"
 #include "scenes/StartScene.h"
 
 namespace scenes {
@@ -17,14 +18,14 @@ void registerScenes(engine::Runtime& runtime) {
         runtime.scenes().add("Level" + std::to_string(level), [] {});
     runtime.scenes().add("DriftPad", [] {
         const DriftPad pad = assembleDriftPad();
-        fitCatalogueWheel(pad.car);
+        fitCatalogueWheelWhenStarted(pad.car);
     });
     runtime.scenes().add("AdsTest", [] { assembleAdsTestScene(); });
+    runtime.scenes().add("QualityProbe", [] { assembleQualityProbe(); });
 }
 
 void loadPlayScene(engine::Runtime& runtime) {
-    runtime.loadSceneNow(startSceneIndex);
-    if (playSceneIndex != startSceneIndex) runtime.loadSceneNow(playSceneIndex);
+    runtime.loadSceneNow(playSceneIndex);
 }
 
 }  // namespace scenes

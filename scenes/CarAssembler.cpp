@@ -22,6 +22,7 @@
 #include "game/vehicle/wheels/Vexa_GroundMaterials.h"
 #include "game/vehicle/wheels/Vexa_WheelCollider.h"
 #include "scenes/CarMaterials.h"
+#include "scenes/HoodView.h"
 #include "scenes/ProceduralMeshes.h"
 
 namespace scenes {
@@ -348,6 +349,7 @@ void addVisuals(SceneObject& root, AssembledCar& made, const std::filesystem::pa
     glass.transform().setParent(&root.transform(), false);
     ProceduralMeshes::attach(glass, ProceduralMeshes::carGlass(shape), materials.glass);
     made.glassRenderer = glass.getComponent<engine::MeshRenderer>();
+    addHoodView(root, shape);
 
     SceneObject& shadow = SceneObject::create("BlobShadow");
     shadow.transform().setParent(&root.transform(), false);

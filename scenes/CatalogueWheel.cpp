@@ -2,12 +2,29 @@
 
 #include <string>
 
+#include "engine/core/Component.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "game/vehicle/car/Vexa_CarControllerV3.h"
 #include "game/vehicle/wheels/Vexa_ChangableWheels.h"
 #include "game/vehicle/wheels/Vexa_Customization.h"
 
 namespace scenes {
+namespace {
+
+// Fits the wheels in its start, which comes after the car's and its wheels' (it is added after
+// them), and then rests.
+class CatalogueWheelFitter : public engine::Behaviour {
+public:
+    AssembledCar car;
+    int design = 0;
+    void onStart() override {
+        fitCatalogueWheel(car, design);
+        setEnabled(false);
+    }
+};
+
+}  // namespace
 
 void fitCatalogueWheel(const AssembledCar& car, int design) {
     // A bad catalogue refuses the scene that fits its wheels (its ContentError).
@@ -19,6 +36,14 @@ void fitCatalogueWheel(const AssembledCar& car, int design) {
     }
     game::Vexa_Customization::ChangeWheels(
         car.controller, catalogue->wheels[static_cast<std::size_t>(design)].wheel);
+}
+
+void fitCatalogueWheelWhenStarted(const AssembledCar& car, int design) {
+    // A bad catalogue refuses the scene now, not on its first frame.
+    game::Vexa_ChangableWheels::requireInstance();
+    auto& fitter = car.root->addComponent<CatalogueWheelFitter>();
+    fitter.car = car;
+    fitter.design = design;
 }
 
 }  // namespace scenes

@@ -6,11 +6,12 @@
 #include "engine/core/Runtime.h"
 #include "game/level/DriftManager.h"
 #include "game/progress/ExitDemo.h"
-#include "game/vehicle/camera/Vexa_CameraRig.h"
 #include "game/vehicle/settings/Vexa_SceneManager.h"
 #include "game/vehicle/settings/Vexa_Settings.h"
 #include "game/vehicle/wheels/Vexa_GroundMaterials.h"
+#include "scenes/ChaseCamera.h"
 #include "scenes/DriftHud.h"
+#include "scenes/KeyHint.h"
 #include "scenes/MobileControls.h"
 
 namespace scenes {
@@ -36,6 +37,7 @@ DriftPad assembleDriftPad(std::string_view sceneFile, std::string_view carOverri
     // The car cannot drive without these; a bad one refuses the pad before anything is built.
     game::Vexa_Settings::requireInstance();
     game::Vexa_GroundMaterials::requireInstance();
+    const ChaseCameraViews cameraViews = readChaseCamera();
 
     DriftPad pad;
     engine::Runtime::current().assemble([&] {
@@ -52,9 +54,10 @@ DriftPad assembleDriftPad(std::string_view sceneFile, std::string_view carOverri
         pad.car = assembleCar(carFile, pad.track.spawnPosition + engine::Vector3{0, 0.5f, 0},
                               pad.track.spawnRotation);
         // The chase camera announces itself to the registry, which points it at the car.
-        game::assembleVexaCameraRig(pad.track.spawnPosition + engine::Vector3{0, 3, -8},
-                                    pad.track.spawnRotation);
+        assembleChaseCamera(cameraViews, pad.track.spawnPosition + engine::Vector3{0, 3, -8},
+                            pad.track.spawnRotation);
         pad.controls = assembleMobileControls();
+        assembleKeyHint();
         assembleDriftHud(scorer);
         // The play command opens the pad until the menu exists: the back key quits here too.
         SceneObject::create("ExitDemo").addComponent<game::ExitDemo>();

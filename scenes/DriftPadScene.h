@@ -1,8 +1,8 @@
 #pragma once
 // The drift test pad: a large flat asphalt area inside a ring of barriers, with one player
-// car, the vehicle registry, the chase camera, the on-screen controls, a drift scorer, the
-// driving HUD that shows its points and the car's speed, and the back key's ExitDemo, read from
-// a scene file
+// car, the vehicle registry, the chase camera, the on-screen controls (or, when the car is
+// driven from the keyboard, a hint of the keys), a drift scorer, the driving HUD that shows its
+// points and the car's speed, and the back key's ExitDemo, read from a scene file
 // (content/scenes/drift_pad.json):
 //
 //   { "track": "tracks/test_track.json", "car": "cars/drift_car.json",

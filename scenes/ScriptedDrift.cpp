@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/RigidBody.h"
@@ -11,7 +12,6 @@
 #include "game/level/DriftManager.h"
 #include "game/vehicle/car/Vexa_CarControllerV3.h"
 #include "game/vehicle/wheels/Vexa_WheelCollider.h"
-#include "scenes/DriftPadScene.h"
 
 namespace scenes {
 namespace {
@@ -81,7 +81,7 @@ public:
                 // Straighten out, then brake; near a standstill the handbrake holds the car, as
                 // the pedal held at rest would engage reverse and drive it backwards.
                 drive(0, 0, 0);
-                if (inPhase > 0.5) {
+                if (inPhase > plan.coastSeconds) {
                     const bool crawling = car->speed < crawlSpeed;
                     car->brakeInput = crawling ? 0.0f : 1.0f;
                     car->handbrakeInput = crawling ? 1.0f : 0.0f;
@@ -129,6 +129,9 @@ public:
     float lastFactor = 1;
     float lastTotal = 0;
     float lastDriftScore = 0;
+    bool sliding = false;  // the last physics step ended with the rear right wheel sliding
+    double lastSlideFrame = -1;
+    bool silentSinceSlide = true;
 
     void onPhysicsStep() override {
         const float h = engine::Runtime::current().deltaTime();
@@ -136,7 +139,8 @@ public:
         car->RearRightWheelCollider->wheelCollider().getGroundHit(hit);
         const float rearSlip = std::fabs(hit.sidewaysSlip);
         report->peakRearRightSlip = std::max(report->peakRearRightSlip, rearSlip);
-        if (rearSlip > slideThreshold) {
+        sliding = rearSlip > slideThreshold;
+        if (sliding) {
             lastSlideTime = engine::Runtime::current().time();
             report->slideSeconds += h;
             currentSlide += h;
@@ -175,12 +179,37 @@ public:
         lastTotal = scorer->totalDriftScore;
         lastFactor = scorer->driftFactor;
         lastDriftScore = scorer->driftScore;
+        countSkidSound();
+    }
+
+private:
+    bool skidSounding() const {
+        for (const auto& wheel : car->allWheelColliders) {
+            const engine::AudioSource* source = wheel ? wheel->audioSource.tryGet() : nullptr;
+            if (source && source->isPlaying() && source->volume > 0) return true;
+        }
+        return false;
+    }
+
+    void countSkidSound() {
+        const double now = engine::Runtime::current().time();
+        const bool sounding = skidSounding();
+        if (sliding) {
+            lastSlideFrame = now;
+            silentSinceSlide = false;
+            ++report->slideFrames;
+            if (sounding) ++report->slideFramesWithSkidSound;
+        } else if (!silentSinceSlide) {
+            report->skidSoundAfterSlideSeconds = now - lastSlideFrame;
+            silentSinceSlide = !sounding;
+        }
     }
 };
 
 }  // namespace
 
-ScriptedDriftReport runScriptedDrift(const ScriptedDriftPlan& plan, double fps) {
+ScriptedDriftReport runScriptedDrift(const ScriptedDriftPlan& plan, double fps,
+                                     const std::function<void(const DriftPad&)>& afterFrame) {
     ScriptedDriftReport report;
     engine::Runtime& rt = engine::Runtime::current();
     const DriftPad pad = assembleDriftPad(driftPadFile, plan.carFile);
@@ -201,8 +230,10 @@ ScriptedDriftReport runScriptedDrift(const ScriptedDriftPlan& plan, double fps) 
     const int maxFrames = static_cast<int>(std::ceil(
         (plan.timeoutSeconds + plan.flickSeconds + plan.holdSeconds + plan.settleSeconds + 1) *
         fps));
-    for (int i = 0; i < maxFrames && driver->phase != DriftDriver::Phase::Done; ++i)
+    for (int i = 0; i < maxFrames && driver->phase != DriftDriver::Phase::Done; ++i) {
         rt.frame(1.0 / fps);
+        if (afterFrame) afterFrame(pad);
+    }
     report.runSeconds = rt.time() - start;
     report.pointsBanked = pad.scorer->totalDriftScore;
     report.coins = game::DriftManager::earnedCoin;
@@ -240,6 +271,9 @@ std::string ScriptedDriftReport::toJson() const {
     add("bankDelaySeconds", bankDelaySeconds);
     add("coins", coins, "%.0f");
     add("runSeconds", runSeconds);
+    add("slideFrames", slideFrames, "%.0f");
+    add("slideFramesWithSkidSound", slideFramesWithSkidSound, "%.0f");
+    add("skidSoundAfterSlideSeconds", skidSoundAfterSlideSeconds);
     float minSpeed = trace.empty() ? 0 : trace.front().speed, sum = 0;
     for (const SpeedSample& s : trace) {
         minSpeed = std::min(minSpeed, s.speed);

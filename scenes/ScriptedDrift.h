@@ -3,10 +3,12 @@
 // brake, steering, handbrake): accelerate to the entry speed, flick left with the handbrake,
 // then hold the slide with counter-steer and throttle, straighten out and brake while the scorer
 // banks the drift. The figures it collects feed the tests and `sideslip --testdrive drift`.
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "scenes/DriftPadScene.h"
 
 namespace game {
 class Vexa_CarControllerV3;
@@ -24,6 +26,7 @@ struct ScriptedDriftPlan {
     float steerGain = 0.08f;       // steering input per degree of body slip off the target
     float slipRateGain = 0.01f;    // steering input per degree/s of body slip change
     float settleSeconds = 3.0f;    // s of straight running after the slide, for the scorer to bank
+    float coastSeconds = 0.75f;    // s of those before the brakes go on
     float recoverSeconds = 1.5f;   // s of the straight run in which a spin still counts
     double timeoutSeconds = 30;    // s before the run gives up reaching the entry speed
     std::string carFile;           // the car to drive (content path); empty: the pad's own
@@ -53,6 +56,13 @@ struct ScriptedDriftReport {
     double bankDelaySeconds = 0;       // s from the last sliding step to the banking frame
     int coins = 0;                     // the scorer's earnedCoin at the end
     double runSeconds = 0;
+    // What the player hears of the tyres, counted in frames (a slide frame ends with the rear
+    // right wheel sliding) and measured at the end of each frame.
+    int slideFrames = 0;
+    int slideFramesWithSkidSound = 0;  // of those, frames in which a skid source sounded
+    // s from the last slide frame to the first frame without skid sound after it (the whole
+    // rest of the run when the sound never stopped).
+    double skidSoundAfterSlideSeconds = 0;
     std::vector<SpeedSample> trace;  // every 0.5 s
 
     // Figures that are not finite are written as null (JSON has no infinity).
@@ -60,7 +70,9 @@ struct ScriptedDriftReport {
 };
 
 // Runs the plan on a drift pad assembled in the current runtime (scenes::assembleDriftPad),
-// at `fps` frames per second of game time.
-ScriptedDriftReport runScriptedDrift(const ScriptedDriftPlan& plan = {}, double fps = 60);
+// at `fps` frames per second of game time. `afterFrame`, when set, runs after every frame with
+// the pad (a test mixes the frame's sound there).
+ScriptedDriftReport runScriptedDrift(const ScriptedDriftPlan& plan = {}, double fps = 60,
+                                     const std::function<void(const DriftPad&)>& afterFrame = {});
 
 }  // namespace scenes

@@ -4,10 +4,10 @@
 #include "engine/core/Runtime.h"
 #include "game/level/DriftManager.h"
 #include "game/level/TrackRespawn.h"
-#include "game/vehicle/camera/Vexa_CameraRig.h"
 #include "game/vehicle/settings/Vexa_SceneManager.h"
 #include "game/vehicle/settings/Vexa_Settings.h"
 #include "game/vehicle/wheels/Vexa_GroundMaterials.h"
+#include "scenes/ChaseCamera.h"
 #include "scenes/DriftHud.h"
 
 namespace scenes {
@@ -25,6 +25,7 @@ TrackScene assembleTrackScene(std::string_view trackFile, std::string_view carFi
     // The car cannot drive without these; a bad one refuses the scene before anything is built.
     game::Vexa_Settings::requireInstance();
     game::Vexa_GroundMaterials::requireInstance();
+    const ChaseCameraViews cameraViews = readChaseCamera();
 
     TrackScene scene;
     engine::Runtime::current().assemble([&] {
@@ -40,7 +41,7 @@ TrackScene assembleTrackScene(std::string_view trackFile, std::string_view carFi
         const engine::Vector3 start = scene.track.startPosition;
         const engine::Quaternion facing = scene.track.startRotation;
         scene.car = assembleCar(carPath, start + engine::Vector3{0, carDropHeight, 0}, facing);
-        game::assembleVexaCameraRig(start + facing * engine::Vector3{0, 3, -8}, facing);
+        assembleChaseCamera(cameraViews, start + facing * engine::Vector3{0, 3, -8}, facing);
         scene.controls = assembleMobileControls();
         assembleDriftHud(scorer);
 

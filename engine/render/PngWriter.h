@@ -1,6 +1,5 @@
 #pragma once
-// Writes 8-bit RGBA images as PNG files. The image data goes in stored (uncompressed) deflate
-// blocks, so no compression library is needed; screenshots are small enough for that.
+// Writes 8-bit RGBA images as compressed PNG files through libpng.
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -14,9 +13,10 @@ public:
     // (naming the file) when the size does not match or the file cannot be written.
     static bool write(const std::filesystem::path& file, int width, int height,
                       const std::vector<std::uint8_t>& rgba, std::string& error);
-    // The PNG bytes of the image, for writing or checking.
+    // The PNG bytes of the image, for writing or checking; empty when the size does not match.
     static std::vector<std::uint8_t> encode(int width, int height,
                                             const std::vector<std::uint8_t>& rgba);
+    // The CRC-32 that PNG chunks carry, continued from `crc`.
     static std::uint32_t crc32(const std::uint8_t* data, std::size_t size, std::uint32_t crc = 0);
 };
 

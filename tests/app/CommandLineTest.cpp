@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "engine/audio/WavFile.h"
 #include "tests/support/GameRun.h"
 #include "tests/support/TempDirectory.h"
 
@@ -70,10 +71,12 @@ TEST(CommandLine, TheBinaryRunsHeadlessFramesAndRefusesUnknownOptions) {
     EXPECT_NE(help.out.find("--frames N"), std::string::npos);
 }
 
-TEST(CommandLine, TheDriftTestDriveWritesItsFiguresAsJson) {
+TEST(CommandLine, TheDriftTestDriveWritesItsFiguresAsJsonAndItsSoundAsWav) {
     test::TempDirectory dir;
     const auto report = dir.path() / "drift.json";
-    const GameRun r = runGame("--headless --testdrive drift --report " + report.string());
+    const auto wav = dir.path() / "drift.wav";
+    const GameRun r = runGame("--headless --testdrive drift --report " + report.string() +
+                              " --wav " + wav.string());
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("test drive \"drift\""), std::string::npos) << r.out;
     std::FILE* f = std::fopen(report.c_str(), "r");
@@ -82,9 +85,18 @@ TEST(CommandLine, TheDriftTestDriveWritesItsFiguresAsJson) {
     json.resize(std::fread(json.data(), 1, json.size(), f));
     std::fclose(f);
     for (const char* key : {"\"timeInSlideSeconds\"", "\"pointsBanked\"", "\"coins\"",
-                            "\"speedTrace\"", "\"peakBodyAngleDegrees\""}) {
+                            "\"speedTrace\"", "\"peakBodyAngleDegrees\"", "\"slideFrames\""}) {
         EXPECT_NE(json.find(key), std::string::npos) << key;
     }
+    std::string error;
+    const auto sound = engine::WavFile::read(wav, error);
+    ASSERT_TRUE(sound) << error;
+    EXPECT_GT(sound->samples.size(), static_cast<std::size_t>(sound->sampleRate) * 2 * 8)
+        << "at least 8 s of stereo";
+
+    const GameRun alone = runGame("--headless --wav " + wav.string());
+    EXPECT_EQ(alone.status, 2);
+    EXPECT_NE(alone.out.find("--wav goes with --testdrive"), std::string::npos) << alone.out;
 }
 
 TEST(CommandLine, TheServicesSettingsAndSeedAreTheRunsOwnAndABadFileIsNamed) {

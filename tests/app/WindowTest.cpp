@@ -26,6 +26,7 @@
 #include "engine/ui/UiTestInput.h"
 #include "scenes/CatalogueWheel.h"
 #include "scenes/DriftPadScene.h"
+#include "tests/support/PngRead.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/support/VirtualDisplay.h"
 #include "tests/support/WindowChild.h"
@@ -109,6 +110,9 @@ std::string runWindowChild(const fs::path& screenshot) {
         touch.runFrames(1);
         const engine::GlRenderer::Image& low = renderer.lastScreenshot();
         const Rgb open = pixel(low, w / 2, h * 17 / 18);
+        // The file holds the last frame taken.
+        out << "pixels " << std::hash<std::string>{}(std::string(low.rgba.begin(), low.rgba.end()))
+            << "\n";
         out << "shadow " << shadowed.r + shadowed.g + shadowed.b << " " << open.r + open.g + open.b
             << "\n";
     }
@@ -137,12 +141,15 @@ TEST(WindowTest, DriftPadScreenshotShowsSkyGroundCarAndControls) {
     EXPECT_EQ(w, 1280);
     EXPECT_EQ(h, 720);
     ASSERT_TRUE(fs::exists(screenshot));
-    std::ifstream png(screenshot, std::ios::binary);
-    char signature[8] = {};
-    png.read(signature, 8);
-    EXPECT_EQ(std::string(signature + 1, 3), "PNG");
-    // Stored deflate: at least the raw pixels.
-    EXPECT_GT(fs::file_size(screenshot), static_cast<std::uintmax_t>(w) * h * 4);
+    // The file holds the frame's pixels, compressed.
+    const test::PngImage png = test::readPng(screenshot);
+    ASSERT_EQ(png.error, "");
+    EXPECT_EQ(png.width, w);
+    EXPECT_EQ(png.height, h);
+    EXPECT_EQ(
+        found["pixels"],
+        std::to_string(std::hash<std::string>{}(std::string(png.rgba.begin(), png.rgba.end()))));
+    EXPECT_LT(fs::file_size(screenshot), static_cast<std::uintmax_t>(w) * h * 4 / 2);
 
     EXPECT_GT(std::stof(found["speed"]), 1.0f) << "the held gas button should have moved the car";
 

@@ -39,6 +39,17 @@ TEST(ScriptedDrift, ALeftHandDriftIsHeldWithoutSpinningAndBankedAfterTheDriftTim
     EXPECT_EQ(r.coins, 0);  // the coins of a drift arrive with the next one
 }
 
+// With the shipped shared skid source, the wheel that slips most drives it: it sounds through
+// the slide and falls silent soon after.
+TEST(ScriptedDrift, TheSkidSoundPlaysThroughTheSlideAndStopsSoonAfter) {
+    engine::Runtime rt;
+    const scenes::ScriptedDriftReport r = scenes::runScriptedDrift();
+    SCOPED_TRACE(r.toJson());
+    ASSERT_GT(r.slideFrames, 60);
+    EXPECT_GE(r.slideFramesWithSkidSound, 0.8 * r.slideFrames);
+    EXPECT_LE(r.skidSoundAfterSlideSeconds, 0.5);
+}
+
 // A car flung off by bad content reports infinite speeds; JSON has no infinity, so those
 // figures are written as null and the report still parses.
 TEST(ScriptedDrift, FiguresThatAreNotFiniteAreWrittenAsNull) {
@@ -153,7 +164,7 @@ PinnedFigures scriptedDriftFinalState() {
 TEST(ScriptedDrift, TheFinalStateMatchesItsKnownGoodHash) {
     engine::Runtime rt;
     const PinnedFigures pin = scriptedDriftFinalState();
-    constexpr std::uint64_t knownGood = 0xa67931c70e645c0cull;
+    constexpr std::uint64_t knownGood = 0xbb1bd9525bafa966ull;
     char found[32];
     std::snprintf(found, sizeof found, "0x%016llxull", static_cast<unsigned long long>(pin.hash()));
     EXPECT_EQ(pin.hash(), knownGood)

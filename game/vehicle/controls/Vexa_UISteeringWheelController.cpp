@@ -39,6 +39,7 @@ void Vexa_UISteeringWheelController::onUpdate() {
     // Outside its scheme the wheel keeps its values; the panel hides it, which zeroes them.
     if (!steeringWheelScheme()) return;
     SteeringWheelInit();
+    followCanvas();
     SteeringWheelControlling();
     GetSteeringWheelInput();
 }
@@ -56,6 +57,17 @@ void Vexa_UISteeringWheelController::SteeringWheelInit() {
     steeringWheelCanvasGroup = wheel.getComponent<engine::CanvasGroup>();
     if (steeringWheelRect) steeringWheelCenter = steeringWheelRect->screenPosition();
     SteeringWheelEventsInit();
+}
+
+void Vexa_UISteeringWheelController::followCanvas() {
+    // The centre was measured once at set-up; a resized window or a turned phone moves the
+    // wheel on screen, and steering from the old point turns it the wrong way.
+    if (!steeringWheelRect) return;
+    const Vector2 centre = steeringWheelRect->screenPosition();
+    if (Vector2::distance(centre, steeringWheelCenter) < 1e-3f) return;
+    steeringWheelCenter = centre;
+    // A finger holding the wheel keeps its hold without a jump.
+    if (steeringWheelPressed) steeringWheelTempAngle = fingerAngle();
 }
 
 void Vexa_UISteeringWheelController::SteeringWheelEventsInit() {

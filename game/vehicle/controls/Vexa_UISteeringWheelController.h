@@ -2,7 +2,8 @@
 // The on-screen steering wheel: an image the player turns with one finger. The finger's angle
 // about the wheel centre (measured from straight up, on each side) turns the wheel by how much
 // it changed since the last frame; a released wheel springs back to centre by a fixed step per
-// frame. Works only in the steering-wheel scheme of the mobile controls.
+// frame. Works only in the steering-wheel scheme of the mobile controls. The centre follows the
+// wheel on screen when the canvas changes (a resized window, a phone turned round).
 //
 // It sits on the wheel image's object, which also holds a canvas group and a pointer-event
 // dispatcher (added when missing) whose down, drag and end-of-drag events it listens to. A
@@ -52,6 +53,8 @@ public:
 
 private:
     void SteeringWheelInit();
+    // Keeps the centre on the wheel's place on screen as the canvas changes.
+    void followCanvas();
     void SteeringWheelEventsInit();
     void SteeringWheelControlling();
     void GetSteeringWheelInput();

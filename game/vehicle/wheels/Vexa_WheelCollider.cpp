@@ -4,8 +4,8 @@
 #include "engine/core/Time.h"
 #include "engine/physics/RigidBody.h"
 #include "game/vehicle/car/Vexa_CarControllerV3.h"
-#include "game/vehicle/wheels/Vexa_GroundMaterials.h"
 #include "game/vehicle/settings/Vexa_Settings.h"
+#include "game/vehicle/wheels/Vexa_GroundMaterials.h"
 #include "game/vehicle/wheels/Vexa_Skidmarks.h"
 
 namespace game {
@@ -87,7 +87,11 @@ void Vexa_WheelCollider::onPhysicsStep() {
 }
 
 void Vexa_WheelCollider::onUpdate() {
-    if (!works()) return;
+    // The visual wheel follows the suspension even while the car sleeps: a car put down at rest
+    // falls asleep on its first step, and its wheels would stay where that frame left them,
+    // part of the way from the authored place, until the driver first touched the controls.
+    const Vexa_CarControllerV3* car = carController.tryGet();
+    if (!car || !car->enabled()) return;
     WheelAlign();
 }
 

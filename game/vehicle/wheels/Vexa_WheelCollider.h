@@ -117,8 +117,15 @@ private:
     void DriftFriction(const engine::WheelHit& hit);
     void SkidMarks(const engine::WheelHit& hit);
     void Audio();
+    void SkidSound(bool skidding);
+    // The slip the shared skid sound reads: the smaller of the smoothed and this step's.
+    float skidSlip() const;
+    // With shared skid sources: whether this wheel skids most of its car's wheels.
+    bool leadsSharedSkidSound() const;
     void Particles(int ground);
     void WheelAlign();
+
+    float stepSlip_ = 0;  // forward + sideways slip of the last step, unsmoothed
 };
 
 }  // namespace game

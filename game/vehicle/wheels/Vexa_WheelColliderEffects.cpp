@@ -1,5 +1,6 @@
 // What the tyres leave behind: skid marks, the skid sound's values and the smoke or dust of
 // the ground under them.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/audio/AudioSource.h"
@@ -8,8 +9,8 @@
 #include "engine/core/Time.h"
 #include "engine/physics/RigidBody.h"
 #include "game/vehicle/car/Vexa_CarControllerV3.h"
-#include "game/vehicle/wheels/Vexa_GroundMaterials.h"
 #include "game/vehicle/settings/Vexa_Settings.h"
+#include "game/vehicle/wheels/Vexa_GroundMaterials.h"
 #include "game/vehicle/wheels/Vexa_Skidmarks.h"
 #include "game/vehicle/wheels/Vexa_WheelCollider.h"
 
@@ -81,6 +82,7 @@ void Vexa_WheelCollider::SkidMarks(const engine::WheelHit& hit) {
     wheelSlipAmountForward = std::fabs(hit.forwardSlip);
     wheelSlipAmountSideways = std::fabs(hit.sidewaysSlip);
     const float slip = wheelSlipAmountForward + wheelSlipAmountSideways;
+    stepSlip_ = slip;
     totalSlip = lerp(totalSlip, slip, 3 * dt);
     if (!skidmarks) return;
     const engine::Vector3 velocity = rigid->velocity();
@@ -93,12 +95,39 @@ void Vexa_WheelCollider::SkidMarks(const engine::WheelHit& hit) {
     }
 }
 
+float Vexa_WheelCollider::skidSlip() const {
+    return std::min(totalSlip, stepSlip_);
+}
+
+bool Vexa_WheelCollider::leadsSharedSkidSound() const {
+    // The wheel that skids most speaks for the car; the first of equals wins.
+    const Vexa_WheelCollider* leader = nullptr;
+    for (const auto& wheel : allWheelColliders) {
+        const Vexa_WheelCollider* w = wheel.tryGet();
+        if (!w || !w->enabled()) continue;
+        if (!leader || w->skidSlip() > leader->skidSlip()) leader = w;
+    }
+    return !leader || leader == this;
+}
+
 void Vexa_WheelCollider::Audio() {
-    // A shared source is left alone while any wheel of the car skids.
-    if (VexaSettings().useSharedAudioSources && isSkidding()) return;
+    if (!VexaSettings().useSharedAudioSources) {
+        SkidSound(totalSlip > startSlipValue);
+        return;
+    }
+    // A shared source follows the wheel that skids most: it sounds while that wheel skids and
+    // stops in the step none does. (Leaving it alone while any wheel skidded, as first
+    // designed, meant a skidding wheel could never start it.) A wheel skids while its smoothed
+    // slip and this step's are both past the threshold: the smoothed one keeps short spikes of
+    // wheelspin quiet, and this step's ends the sound with the slide instead of half a second
+    // after. The loudness follows the smoothed slip.
+    if (leadsSharedSkidSound()) SkidSound(skidSlip() > startSlipValue);
+}
+
+void Vexa_WheelCollider::SkidSound(bool skidding) {
     if (!audioSource) return;
     engine::AudioSource& source = *audioSource;
-    if (totalSlip > startSlipValue) {
+    if (skidding) {
         if (audioClip && source.clip != audioClip) source.clip = audioClip;
         if (source.clip && !source.isPlaying() && source.activeAndEnabled()) source.play();
         if (rigid->velocity().magnitude() > 1) {

@@ -7,13 +7,14 @@
 
 #include "engine/core/MathUtil.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiTestInput.h"
-#include "game/vehicle/settings/Vexa_Settings.h"
 #include "game/vehicle/controls/Vexa_UISteeringWheelController.h"
+#include "game/vehicle/settings/Vexa_Settings.h"
 
 namespace {
 
@@ -62,6 +63,21 @@ struct WheelScene {
     Vexa_UISteeringWheelController* wheel = nullptr;
     Vector2 centre;
 };
+
+// A window made larger (or a phone turned) moves the wheel on screen; it steers from where it is.
+TEST(SteeringWheel, SteersFromItsNewCentreAfterTheScreenChanges) {
+    WheelScene scene;
+    ASSERT_TRUE(engine::Screen::setSize(1920, 1080));
+    scene.ui.runFrames(1);
+    scene.centre = scene.ui.centreOf("Wheel");
+    ASSERT_GT(Vector2::distance(scene.centre, {640, 360}), 100.0f);
+    EXPECT_EQ(scene.wheel->steeringWheelCenter, scene.centre);
+    float at = 5;
+    scene.ui.pressAt(scene.onRim(at));
+    scene.turnTo(at, 95);
+    EXPECT_NEAR(scene.wheel->steeringWheelAngle, 90, 1e-3f);
+    EXPECT_FLOAT_EQ(scene.wheel->input, 0.33f);
+}
 
 TEST(SteeringWheel, FollowsTheFingerRoundTheRimUpToItsLimit) {
     WheelScene scene;

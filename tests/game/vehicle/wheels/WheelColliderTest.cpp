@@ -14,8 +14,8 @@
 #include "engine/physics/WheelCollider.h"
 #include "game/vehicle/car/TorqueCurve.h"
 #include "game/vehicle/car/Vexa_CarControllerV3.h"
-#include "game/vehicle/wheels/Vexa_GroundMaterials.h"
 #include "game/vehicle/settings/Vexa_Settings.h"
+#include "game/vehicle/wheels/Vexa_GroundMaterials.h"
 #include "game/vehicle/wheels/Vexa_Skidmarks.h"
 #include "tests/game/vehicle/CarFixture.h"
 
@@ -283,6 +283,23 @@ TEST(WheelVisual, TheModelRidesInAPivotAtTheSuspendedWheelPosition) {
     EXPECT_NEAR(actual.x, expected.x, 2e-3f);
     EXPECT_NEAR(actual.y, expected.y, 2e-3f);
     EXPECT_NEAR(actual.z, expected.z, 2e-3f);
+}
+
+// A car put down and left alone falls asleep on its first step; its wheels are still drawn
+// where the suspension holds them, not where the model was authored.
+TEST(WheelVisual, AParkedCarThatFallsAsleepAtOnceStillHasItsWheelsAtTheColliderPose) {
+    CarWorld world;
+    TestCar car = world.addCar(plainDrive);
+    world.runSeconds(1.0);
+    ASSERT_TRUE(car.car->isSleeping);
+    for (int w : {FL, FR, RL, RR}) {
+        Vector3 pose;
+        engine::Quaternion rotation;
+        car.engineWheels[w]->getWorldPose(pose, rotation);
+        const Vector3 drawn = car.wheels[w]->wheelModel->transform().position();
+        EXPECT_LT(Vector3::distance(drawn, pose), 2e-3f)
+            << car.wheels[w]->name() << " drawn " << drawn.y << " m high, collider at " << pose.y;
+    }
 }
 
 TEST(WheelVisual, AWheelWithoutAModelReportsItAndSwitchesItselfOff) {
