@@ -97,30 +97,40 @@ void Vexa_Skidmarks::changed(int slotIndex) {
     changedSlots_.push_back(slotIndex);
 }
 
-Vexa_Skidmarks::Quad Vexa_Skidmarks::quadOf(int slotIndex) const {
+void Vexa_Skidmarks::writeQuad(int slotIndex, std::size_t at) {
+    auto& [vertices, normals, tangents, colors, uvs, triangles] = scratch_;
     const markSection& c = skidmarks[static_cast<std::size_t>(slotIndex)];
     const int base = slotIndex * 4;
-    Quad q;
-    q.uvs = {engine::Vector2{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    const std::size_t v = at * 4, t = at * 6;
+    uvs[v] = {0, 0};
+    uvs[v + 1] = {1, 0};
+    uvs[v + 2] = {0, 1};
+    uvs[v + 3] = {1, 1};
     if (!formsSegment(c)) {
         // Nothing drawn: both triangles collapse onto the first vertex, and the vertices sit at
         // the section's own centre, so they keep the bounds to where marks are. Only what a
         // section never changes once written is used (a strip's start gets its edges later).
-        q.vertices.fill(c.pos);
-        q.normals.fill(c.normal);
-        q.tangents.fill(engine::Vector4(0, 0, 0, 0));
-        q.colors.fill(engine::Color(0, 0, 0, c.intensity));
-        q.triangles.fill(base);
-        return q;
+        std::fill_n(vertices.begin() + v, 4, c.pos);
+        std::fill_n(normals.begin() + v, 4, c.normal);
+        std::fill_n(tangents.begin() + v, 4, engine::Vector4(0, 0, 0, 0));
+        std::fill_n(colors.begin() + v, 4, engine::Color(0, 0, 0, c.intensity));
+        std::fill_n(triangles.begin() + t, 6, base);
+        return;
     }
     const markSection& l = slot(c.lastIndex);
     const engine::Color from(0, 0, 0, l.intensity), to(0, 0, 0, c.intensity);
-    q.vertices = {l.posl, l.posr, c.posl, c.posr};
-    q.normals = {l.normal, l.normal, c.normal, c.normal};
-    q.tangents = {l.tangent, l.tangent, c.tangent, c.tangent};
-    q.colors = {from, from, to, to};
-    q.triangles = {base, base + 2, base + 1, base + 2, base + 3, base + 1};
-    return q;
+    vertices[v] = l.posl;
+    vertices[v + 1] = l.posr;
+    vertices[v + 2] = c.posl;
+    vertices[v + 3] = c.posr;
+    normals[v] = normals[v + 1] = l.normal;
+    normals[v + 2] = normals[v + 3] = c.normal;
+    tangents[v] = tangents[v + 1] = l.tangent;
+    tangents[v + 2] = tangents[v + 3] = c.tangent;
+    colors[v] = colors[v + 1] = from;
+    colors[v + 2] = colors[v + 3] = to;
+    std::size_t i = t;
+    for (const int corner : {0, 2, 1, 2, 3, 1}) triangles[i++] = base + corner;
 }
 
 bool Vexa_Skidmarks::writeChangedQuads() {
@@ -164,15 +174,7 @@ void Vexa_Skidmarks::fillQuads(int first, int count) {
     colors.resize(slots * 4);
     uvs.resize(slots * 4);
     triangles.resize(slots * 6);
-    for (std::size_t i = 0; i < slots; ++i) {
-        const Quad q = quadOf(first + static_cast<int>(i));
-        std::copy(q.vertices.begin(), q.vertices.end(), vertices.begin() + 4 * i);
-        std::copy(q.normals.begin(), q.normals.end(), normals.begin() + 4 * i);
-        std::copy(q.tangents.begin(), q.tangents.end(), tangents.begin() + 4 * i);
-        std::copy(q.colors.begin(), q.colors.end(), colors.begin() + 4 * i);
-        std::copy(q.uvs.begin(), q.uvs.end(), uvs.begin() + 4 * i);
-        std::copy(q.triangles.begin(), q.triangles.end(), triangles.begin() + 6 * i);
-    }
+    for (std::size_t i = 0; i < slots; ++i) writeQuad(first + static_cast<int>(i), i);
 }
 
 void Vexa_Skidmarks::rebuildMesh() {

@@ -8,7 +8,6 @@
 // or whose previous section has been overwritten, draws nothing: its triangles collapse onto
 // one vertex, and its vertices sit at the section's centre. So a frame writes only the quads
 // of the sections it added and of those that lost their start, whatever the ring holds.
-#include <array>
 #include <vector>
 
 #include "engine/core/Color.h"
@@ -63,14 +62,6 @@ public:
     void onLateUpdate() override;
 
 private:
-    // One slot's share of the mesh.
-    struct Quad {
-        std::array<engine::Vector3, 4> vertices, normals;
-        std::array<engine::Vector4, 4> tangents;
-        std::array<engine::Color, 4> colors;
-        std::array<engine::Vector2, 4> uvs;
-        std::array<int, 6> triangles;
-    };
     struct MeshScratch {
         std::vector<engine::Vector3> vertices, normals;
         std::vector<engine::Vector4> tangents;
@@ -91,7 +82,8 @@ private:
     bool formsSegment(const markSection& c) const {
         return c.lastIndex != -1 && c.lastIndex > numMarks - maxMarks;
     }
-    Quad quadOf(int slotIndex) const;
+    // Slot `slotIndex`'s quad into the scratch arrays as their quad number `at`.
+    void writeQuad(int slotIndex, std::size_t at);
     // The quads of slots first … first + count − 1 into the scratch arrays.
     void fillQuads(int first, int count);
     void changed(int slotIndex);
