@@ -337,7 +337,8 @@ const WidgetSpec* PanelFile::find(std::string_view name) const {
 
 const WidgetSpec& PanelFile::require(std::string_view name, std::optional<WidgetType> type) const {
     const WidgetSpec* w = find(name);
-    const std::string quoted = "\"" + std::string(name) + "\"";
+    std::string quoted(1, '"');
+    quoted.append(name).push_back('"');
     if (!w)
         throw engine::ContentError(file, "/widgets", "a widget named " + quoted + ", found none");
     if (type && w->type != *type) {
