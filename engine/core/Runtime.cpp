@@ -367,6 +367,7 @@ bool Runtime::delayedCallPending(const Behaviour& owner, const std::string& name
 // ---- objects, creation and activation -------------------------------------------------------
 
 SceneObject& Runtime::createObject(std::string name) {
+    ++structureVersion_;
     objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
     SceneObject& object = *objects_.back();
     object.sequence_ = nextSequence_++;
@@ -464,6 +465,7 @@ SceneObject& Runtime::instantiateUnder(const Template& t, Transform* parent,
 }
 
 void Runtime::componentAttached(SceneObject& object, Component& component) {
+    ++structureVersion_;
     if (assembling()) {
         // Creation waits for the assembly; an object created outside it still has to be visited.
         if (std::find(assemblyQueue_.begin(), assemblyQueue_.end(), &object) ==
@@ -520,6 +522,7 @@ void Runtime::propagateActive(SceneObject& object, bool parentActive,
 }
 
 void Runtime::activeChanged(SceneObject& object) {
+    ++structureVersion_;
     std::vector<SceneObject*> changed;
     const SceneObject* parent = object.parent();
     propagateActive(object, parent ? parent->activeInHierarchy_ : true, changed);
@@ -539,6 +542,7 @@ void Runtime::activeChanged(SceneObject& object) {
 }
 
 void Runtime::behaviourEnabledChanged(Behaviour& b) {
+    ++structureVersion_;
     if (!b.created_ || !b.sceneObject().activeInHierarchy()) return;
     if (b.enabled()) {
         enableComponent(b);
@@ -570,6 +574,7 @@ void Runtime::processDestroys() {
     // Destroy callbacks may ask for more destruction; keep going until the queues are empty.
     for (int round = 0; round < 64 && (!destroyObjects_.empty() || !destroyComponents_.empty());
          ++round) {
+        ++structureVersion_;
         std::vector<Component*> components = std::move(destroyComponents_);
         std::vector<SceneObject*> objects = std::move(destroyObjects_);
         destroyComponents_.clear();
@@ -591,6 +596,7 @@ void Runtime::processDestroys() {
 }
 
 void Runtime::destroyTree(SceneObject& root) {
+    ++structureVersion_;
     if (!root.alive()) return;
     std::vector<SceneObject*> tree;
     std::vector<SceneObject*> stack{&root};

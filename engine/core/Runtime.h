@@ -134,6 +134,10 @@ public:
         return found;
     }
     const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
+    // Grows whenever the scene's shape may have changed: an object made, activated,
+    // deactivated, re-parented or destroyed, a component added or destroyed, a behaviour
+    // enabled or disabled. Caches of what is in the scene (the UI's widget lists) compare it.
+    std::uint64_t structureVersion() const { return structureVersion_; }
 
     // Services: engine systems that join the frame. One instance per type, made on first use.
     // Game code asks for some of them many times a frame, so each type has a slot number and
@@ -282,6 +286,7 @@ private:
     GuiEvent guiEvent_;
     std::vector<GuiEvent> guiEvents_;  // this frame's, kept for its storage
     std::uint64_t frame_ = 0, physicsSteps_ = 0;
+    std::uint64_t structureVersion_ = 0;
     std::uint64_t nextSequence_ = 1, nextTicket_ = 1;
     bool quitRequested_ = false;
     bool garbage_ = false;      // finished routines or cancelled calls to drop
