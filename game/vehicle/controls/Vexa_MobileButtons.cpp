@@ -81,12 +81,18 @@ void Vexa_MobileButtons::onStart() {
     if (settings && settings->controllerType == Vexa_Settings::ControllerType::Mobile) {
         rememberLayout();
         applyCalibration(SteeringCalibration::stored());
-        SteeringCalibration::changed.subscribe(
+        calibrationChanges_ = SteeringCalibration::changed.subscribe(
             *this, [this](const SteeringCalibration& c) { applyCalibration(c); });
         return;
     }
     hideAll();
     setEnabled(false);
+}
+
+void Vexa_MobileButtons::onDestroy() {
+    // Every level load makes a panel; the event would otherwise keep one entry per load until
+    // the settings next raise it.
+    if (calibrationChanges_) SteeringCalibration::changed.unsubscribe(*calibrationChanges_);
 }
 
 void Vexa_MobileButtons::applyCalibration(const SteeringCalibration& newCalibration) {

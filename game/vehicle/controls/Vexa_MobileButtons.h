@@ -11,6 +11,7 @@
 // The player's steering calibration (SteeringCalibration) shapes what the controls steer: it is
 // read from the store when the panel starts and taken again whenever the settings change it.
 // A mirrored layout is laid out from the places the controls had when the panel started.
+#include <optional>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -73,6 +74,7 @@ public:
 
     void onStart() override;
     void onUpdate() override;
+    void onDestroy() override;
 
 private:
     void layOut(const Vexa_Settings& settings);
@@ -94,6 +96,7 @@ private:
         float rotation = 0;
     };
     std::vector<Placement> authored_;
+    std::optional<engine::StaticEvent<const SteeringCalibration&>::Token> calibrationChanges_;
 };
 
 }  // namespace game

@@ -289,6 +289,7 @@ TEST_F(Calibrated, ACalibrationChangedWhileTheControlsRunTakesEffectAtOnce) {
     store->deleteAll();
 
     ControlsOnPhone s;
+    EXPECT_EQ(SteeringCalibration::changed.handlerCount(), 1u) << "gone panels listen no more";
     s.scheme(Scheme::Joystick);
     controls_test::pushStickHalfRight(s);  // held
     ASSERT_NEAR(s.car->steerInput, 0.5f, 1e-4f);
