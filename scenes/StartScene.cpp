@@ -10,10 +10,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/ui/UiRect.h"
 #include "game/ads/AdCallBacks.h"
 #include "game/ads/Ad_Ids.h"
 #include "game/ads/AdsController.h"
 #include "game/boot/InitializeAds.h"
+#include "game/frontend/CalibrationSettings.h"
 #include "game/frontend/CarsSelection.h"
 #include "game/frontend/LevelsSelection.h"
 #include "game/frontend/MainMenu.h"
@@ -22,9 +24,11 @@
 #include "game/frontend/PlayClip.h"
 #include "game/frontend/ShareGameLink.h"
 #include "game/frontend/Sound.h"
+#include "game/frontend/SteeringPreview.h"
 #include "game/level/ControlsAssigning.h"
 #include "game/level/WheelsChange.h"
 #include "game/progress/ExitDemo.h"
+#include "game/vehicle/controls/SteeringCalibration.h"
 #include "scenes/BuildScenes.h"
 #include "scenes/Economy.h"
 #include "scenes/GarageContent.h"
@@ -36,6 +40,7 @@ namespace scenes {
 namespace {
 
 using engine::SceneObject;
+using Calibration = game::SteeringCalibration;
 
 constexpr const char* swatchNames[] = {"Red",  "Yellow", "Magenta", "Green",
                                        "Blue", "Gray",   "Black",   "White"};
@@ -49,6 +54,28 @@ T& on(const char* objectName) {
 
 std::shared_ptr<engine::AudioClip> click() {
     return engine::AudioClip::synthesised("Click", "click", 0.05);
+}
+
+// A slider of the steering calibration: every value it can store is one the steering accepts,
+// so moving it never stores a value the controls would refuse.
+engine::Slider& calibrationSlider(const StartPanels& p, const std::string& name, float min,
+                                  float max) {
+    engine::Slider& slider = p.slider(name);
+    if (slider.minValue < min) {
+        p.refuse(name, "minValue",
+                 "a minimum of at least " + std::to_string(min) + ", found " +
+                     std::to_string(slider.minValue));
+    }
+    if (slider.maxValue > max) {
+        p.refuse(name, "maxValue",
+                 "a maximum of at most " + std::to_string(max) + ", found " +
+                     std::to_string(slider.maxValue));
+    }
+    return slider;
+}
+
+engine::UiRect* rectOf(const StartPanels& p, const std::string& name) {
+    return p.object(name).getComponent<engine::UiRect>();
 }
 
 std::string priceText(int coins) {
@@ -81,9 +108,26 @@ void wireMenu(game::MainMenu& m, const StartPanels& p, const Showroom& showroom)
                  "a minimum above 0 for the sensitivity slider, found " +
                      std::to_string(sensitivity.minValue));
     }
-    m.sensitivity = &sensitivity;
+    m.sensitivity = &calibrationSlider(p, "sensitivity", Calibration::sensitivityMin,
+                                       Calibration::sensitivityMax);
     m.clip = click();
     m.firstRunQualityLevel = firstRunQuality;
+}
+
+void wireCalibration(game::CalibrationSettings& c, const StartPanels& p) {
+    c.sensitivity = &p.slider("sensitivity");
+    c.steeringDeadZone = &calibrationSlider(p, "steeringDeadZone", 0, Calibration::deadZoneMax);
+    c.steeringCurve = &calibrationSlider(p, "steeringCurve", 0, Calibration::curveMax);
+    c.tiltCentreText = &p.label("tiltCentreText");
+    c.mirroredLayoutText = &p.label("mirroredLayoutText");
+
+    auto& preview = p.object("SteeringPreview").addComponent<game::SteeringPreview>();
+    preview.settings = &c;
+    preview.bar = rectOf(p, "SteeringPreviewBar");
+    preview.outputFill = rectOf(p, "SteeringPreviewOutput");
+    preview.inputMarker = rectOf(p, "SteeringPreviewInput");
+    preview.wheel = rectOf(p, "SteeringPreviewWheel");
+    preview.readout = &p.label("SteeringPreviewText");
 }
 
 void wireGarage(game::CarsSelection& g, const StartPanels& p, const Showroom& showroom,
@@ -148,6 +192,8 @@ void buildComponents(const StartPanels& p, const Showroom& showroom, const Garag
                      const Economy& economy) {
     on<game::AdCallBacks>("AdCallBacks");
 
+    // Before the menu, whose restored sensitivity slider tells the calibration about itself.
+    wireCalibration(on<game::CalibrationSettings>("CalibrationSettings"), p);
     SceneObject& menuObject = SceneObject::create("MainMenu");
     menuObject.addComponent<engine::AudioSource>();
     wireMenu(menuObject.addComponent<game::MainMenu>(), p, showroom);

@@ -11,7 +11,9 @@
 // Each component sits on an object of its own, active from the start, so everything that must
 // start at launch does: "AdsController" (the run's one ad controller: the first survives every
 // load, a later one removes its object), "InitializeAds", "ExitDemo" (the back key quits),
-// "AdCallBacks" (the scene's ad facade), "MainMenu" (with its click source), "CarsSelection",
+// "AdCallBacks" (the scene's ad facade), "CalibrationSettings" (the steering feel of the
+// settings; its SteeringPreview sits on the "SteeringPreview" widget, which takes the finger),
+// "MainMenu" (with its click source), "CarsSelection",
 // "LevelsSelection", "Sound", "Music" (with the music source), "PlayClip" (with its source),
 // "ShareGameLink", "WheelsChange", "ControlsAssigning" and "MenuBanner" (the banner while
 // MainMenu_ is open). The showroom (Showroom.h) holds the cars "Cars0" …, the paint booth

@@ -7,6 +7,7 @@
 #include "game/level/GameManager.h"
 #include "game/level/Tutorial.h"
 #include "game/progress/SelectedLevel.h"
+#include "game/vehicle/controls/SteeringCalibration.h"
 #include "game/vehicle/settings/Vexa_Settings.h"
 #include "game/vehicle/wheels/Vexa_ChangableWheels.h"
 #include "game/vehicle/wheels/Vexa_GroundMaterials.h"
@@ -34,6 +35,8 @@ void resetSharedState() {
     game::AdsManager::_instance.reset();
     game::AdCallBacks::GlobalRefrence.reset();
     scenes::setFirstRunQualityLevel(0);
+    game::SteeringCalibration::changed.clear();
+    game::SteeringCalibration::forgetWarnings();
 }
 
 }  // namespace tests
