@@ -6,6 +6,7 @@
 #include "scenes/CatalogueWheel.h"
 #include "scenes/DriftPadScene.h"
 #include "scenes/LevelScene.h"
+#include "scenes/QualityProbeScene.h"
 #include "scenes/StartScene.h"
 
 namespace scenes {
@@ -20,11 +21,11 @@ void registerScenes(engine::Runtime& runtime) {
         fitCatalogueWheelWhenStarted(pad.car);
     });
     runtime.scenes().add("AdsTest", [] { assembleAdsTestScene(); });
+    runtime.scenes().add("QualityProbe", [] { assembleQualityProbe(); });
 }
 
 void loadPlayScene(engine::Runtime& runtime) {
-    runtime.loadSceneNow(startSceneIndex);
-    if (playSceneIndex != startSceneIndex) runtime.loadSceneNow(playSceneIndex);
+    runtime.loadSceneNow(playSceneIndex);
 }
 
 }  // namespace scenes

@@ -1,6 +1,7 @@
 #include "engine/core/Runtime.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -40,6 +41,11 @@ void Runtime::logServiceFailure(const std::string& what, const char* message) {
     errors_.error(what + ": " + message, unscaledTime_);
 }
 
+std::size_t Runtime::newServiceSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
+
 RoutineWait makeWait(WaitKind kind, double seconds) {
     return Runtime::current().makeWait(kind, seconds);
 }
@@ -58,6 +64,7 @@ Runtime::~Runtime() {
     collectGarbage();
     routines_.clear();
     serviceOrder_.clear();
+    serviceSlots_.clear();
     services_.clear();
     errors_.flushAll();
     std::erase(liveRuntimes(), this);
@@ -109,12 +116,12 @@ void Runtime::frame(double realDeltaSeconds) {
 
     callServices("UI events", &RuntimeService::uiEvents);
     runGuiEvents();
-    runPhase("onUpdate", [](Component& c) { c.onUpdate(); });
+    runPhase(updatePhase, "onUpdate", [](Component& c) { c.onUpdate(); });
 
     resumeRoutines(WaitKind::Seconds);
     runDelayedCalls();
 
-    runPhase("onLateUpdate", [](Component& c) { c.onLateUpdate(); });
+    runPhase(lateUpdatePhase, "onLateUpdate", [](Component& c) { c.onLateUpdate(); });
     callServices("after late update", &RuntimeService::afterLateUpdate);
     callServices("render", &RuntimeService::render);
 
@@ -147,11 +154,12 @@ void Runtime::runFrames(int count, double framesPerSecond) {
 }
 
 template <class Callback>
-void Runtime::runPhase(const char* what, Callback callback) {
+void Runtime::runPhase(Phase phase, const char* what, Callback callback) {
     // Components created during the phase wait for their start anyway, so the count is fixed.
-    const std::size_t n = components_.size();
+    const std::vector<Component*>& components = phaseComponents_[phase];
+    const std::size_t n = components.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = components[i];
         if (!c->started_ || !c->enabledCalled_) continue;
         dispatch(c, what, [&] { callback(*c); });
     }
@@ -196,7 +204,7 @@ void Runtime::runPhysicsStep() {
     inPhysics_ = true;
     ++physicsSteps_;
     physicsTime_ += fixedStep_;
-    runPhase("onPhysicsStep", [](Component& c) { c.onPhysicsStep(); });
+    runPhase(physicsStepPhase, "onPhysicsStep", [](Component& c) { c.onPhysicsStep(); });
     for (std::size_t i = 0; i < serviceOrder_.size(); ++i) {
         try {
             serviceOrder_[i]->physicsStep(fixedStep_);
@@ -216,7 +224,7 @@ void Runtime::runGuiEvents() {
     guiEvents_.push_back(GuiEvent{});  // the repaint, so every onGui runs once a frame
     for (const GuiEvent& event : guiEvents_) {
         guiEvent_ = event;
-        runPhase("onGui", [](Component& c) { c.onGui(); });
+        runPhase(guiPhase, "onGui", [](Component& c) { c.onGui(); });
     }
     guiEvent_ = GuiEvent{};
 }
@@ -343,9 +351,11 @@ void Runtime::runDelayedCalls() {
 
 void Runtime::cancelDelayedCalls(const Behaviour& owner, const std::string* name) {
     for (DelayedCall& d : delayedCalls_) {
-        if (d.owner == &owner && (!name || d.name == *name)) d.cancelled = true;
+        if (d.owner == &owner && !d.cancelled && (!name || d.name == *name)) {
+            d.cancelled = true;
+            garbage_ = true;
+        }
     }
-    garbage_ = true;
 }
 
 bool Runtime::delayedCallPending(const Behaviour& owner, const std::string& name) const {
@@ -472,6 +482,12 @@ void Runtime::createComponent(Component& c) {
     c.created_ = true;
     c.sequence_ = nextSequence_++;
     components_.push_back(&c);
+    constexpr std::uint8_t phaseBits[phaseCount] = {
+        Component::physicsStepCallback, Component::guiCallback, Component::updateCallback,
+        Component::lateUpdateCallback};
+    for (int phase = 0; phase < phaseCount; ++phase) {
+        if (c.frameCallbacks_ & phaseBits[phase]) phaseComponents_[phase].push_back(&c);
+    }
     dispatch(&c, "onCreate", [&c] { c.onCreate(); });
 }
 
@@ -610,14 +626,23 @@ void Runtime::destroyTree(SceneObject& root) {
 }
 
 void Runtime::collectGarbage() {
-    if (!garbage_) return;
-    garbage_ = false;
+    // Finished routines and cancelled calls only leave their own lists; the objects are swept
+    // only when something was destroyed (whose routines and calls go first, as they point at
+    // their owners).
+    if (garbage_) {
+        garbage_ = false;
+        eraseIf(routines_,
+                [](const auto& e) { return !e->running && (e->finished || !e->owner->alive()); });
+        eraseIf(delayedCalls_,
+                [](const DelayedCall& d) { return d.cancelled || !d.owner->alive(); });
+    }
+    if (!deadObjects_) return;
+    deadObjects_ = false;
     eraseIf(components_, [](Component* c) { return !c->alive(); });
+    for (auto& components : phaseComponents_)
+        eraseIf(components, [](Component* c) { return !c->alive(); });
     eraseIf(pendingStarts_, [](Component* c) { return !c->alive(); });
     eraseIf(assemblyQueue_, [](SceneObject* o) { return !o->alive(); });
-    eraseIf(routines_,
-            [](const auto& e) { return !e->running && (e->finished || !e->owner->alive()); });
-    eraseIf(delayedCalls_, [](const DelayedCall& d) { return d.cancelled || !d.owner->alive(); });
     for (auto& object : objects_) {
         if (!object->alive()) continue;
         eraseIf(object->components_, [](const auto& c) { return !c->alive(); });

@@ -161,8 +161,4 @@ int Transform::siblingIndex() const {
     return static_cast<int>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
 }
 
-std::uint64_t Transform::poseVersion() const {
-    return version_ + (parent_ ? parent_->poseVersion() : 0);
-}
-
 }  // namespace engine

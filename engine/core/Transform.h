@@ -74,7 +74,12 @@ public:
 
     // Grows whenever this transform or one above it moves: physics compares it with the value
     // it wrote last to tell a teleport from its own write-back.
-    std::uint64_t poseVersion() const;
+    std::uint64_t poseVersion() const {
+        // Walked here, not recursed: physics asks it of every collider every step.
+        std::uint64_t version = 0;
+        for (const Transform* t = this; t; t = t->parent_) version += t->version_;
+        return version;
+    }
 
 private:
     friend class SceneObject;

@@ -168,8 +168,23 @@ TEST_P(LevelOpening, ShowsTheStoredCarTheLapsAndTheClockAndTellsAWrongWay) {
                               .wheel.name);
     }
     EXPECT_EQ(fittedDesigns(car()), std::vector<Texts>(4, designs)) << "fitted once, on time";
+    // A stored index outside the roster: one warning from the level, which picked the car the
+    // garage showed in the start scene booted before it.
     const bool wraps = c.storedCar && *c.storedCar != c.shownCar;
-    EXPECT_EQ(engine::Log::count(engine::LogLevel::Warning, "\"CurrentCar\""), wraps ? 1u : 0u);
+    const auto warnings = [](const std::string& needle) {
+        return engine::Log::count(engine::LogLevel::Warning, needle);
+    };
+    EXPECT_EQ(warnings("ChoosePlayerCar: stored \"CurrentCar\""), wraps ? 1u : 0u);
+    if (wraps) {
+        const std::string shownAs = "; using " + std::to_string(c.shownCar);
+        EXPECT_EQ(warnings("ChoosePlayerCar: stored \"CurrentCar\" " +
+                           std::to_string(*c.storedCar) + " lies outside the list of 11" + shownAs),
+                  1u);
+        EXPECT_EQ(warnings("CarsSelection: stored \"CurrentCar\" " + std::to_string(*c.storedCar) +
+                           " lies outside the list of 11" + shownAs),
+                  1u)
+            << "the garage showed another car";
+    }
     EXPECT_EQ(errors(), 0u);
     EXPECT_FALSE(game::GameManager::carWrongWay);
     EXPECT_FALSE(open("WrongWayNotice"));

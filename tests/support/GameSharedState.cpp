@@ -11,6 +11,7 @@
 #include "game/vehicle/wheels/Vexa_ChangableWheels.h"
 #include "game/vehicle/wheels/Vexa_GroundMaterials.h"
 #include "scenes/CarMaterials.h"
+#include "scenes/StartScene.h"
 #include "tests/support/SharedState.h"
 
 namespace tests {
@@ -32,6 +33,7 @@ void resetSharedState() {
     game::AdsController::_instance.reset();
     game::AdsManager::_instance.reset();
     game::AdCallBacks::GlobalRefrence.reset();
+    scenes::setFirstRunQualityLevel(0);
 }
 
 }  // namespace tests
