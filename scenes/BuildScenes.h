@@ -3,8 +3,8 @@
 //
 //   0        "Start"     the main menu, garage, customisation and level selection with the
 //                        showroom, and the boot objects (ad controller, boot script, back key)
-//   1 … 7    "Level1" …  the level at position p of level selection is index p + 1 (empty
-//                        until the levels are built)
+//   1 … 7    "Level1" …  the level at position p of level selection is index p + 1, built
+//                        from its track file (LevelScene)
 //   8        "DriftPad"  the drift test pad; never reached from the menu
 //   9        "AdsTest"   the ad test panel with its own ad manager; never reached from the menu
 //   10       "QualityProbe"  what the window draws on a first start to measure the machine
