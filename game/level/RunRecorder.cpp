@@ -20,6 +20,7 @@ void RunRecorder::onCreate() {
     run_.buildDescription = engine::buildIdentity().description;
     run_.level = level;
     run_.car = carIndex;
+    run_.wheel = wheel;
     // The car has set the physics step when it was created, before this.
     run_.fixedStep = runtime.fixedStep();
     run_.checkpointEvery = RunRecording::checkpointsEvery(run_.fixedStep);

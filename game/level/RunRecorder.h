@@ -20,6 +20,7 @@ public:
     engine::Ref<Vexa_CarControllerV3> car;  // the car the level activates
     int level = 0;                          // 1 …
     int carIndex = 0;                       // the car's roster index
+    int wheel = -1;                         // the wheel design fitted to it
     bool keepBest = true;                   // offer the run as the level's best at the end
 
     const RunRecording& recording() const { return run_; }

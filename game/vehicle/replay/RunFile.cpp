@@ -183,6 +183,7 @@ std::string encode(const RunRecording& run) {
     w.putText(run.buildDescription);
     w.put(static_cast<std::int32_t>(run.level));
     w.put(static_cast<std::int32_t>(run.car));
+    w.put(static_cast<std::int32_t>(run.wheel));
     w.put(run.fixedStep);
     w.put(run.startAccumulator);
     w.put(run.checkpointEvery);
@@ -226,6 +227,7 @@ RunRecording decode(std::string_view bytes, const std::string& name) {
     run.buildDescription = r.getText();
     run.level = r.get<std::int32_t>();
     run.car = r.get<std::int32_t>();
+    run.wheel = r.get<std::int32_t>();
     run.fixedStep = r.getFinite("the physics step");
     run.startAccumulator = r.getFinite("the start accumulator");
     run.checkpointEvery = r.get<std::uint32_t>();

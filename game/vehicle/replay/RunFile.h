@@ -2,8 +2,8 @@
 // The binary form of a run recording (little-endian):
 //
 //   header   "SSLPRUN" 0, version u32, build hash and description (u16 length + bytes each),
-//            level i32, car i32, fixed step f64, start accumulator f64, checkpoint interval u32,
-//            outcome u8, coins i32, points f32, frame, step and checkpoint counts u32
+//            level i32, car i32, wheel i32, fixed step f64, start accumulator f64, checkpoint
+//            interval u32, outcome u8, coins i32, points f32, frame, step and checkpoint counts u32
 //   records  in the order of the run: for every frame 'F' (unscaled delta f64, time scale f32),
 //            then for each of its physics steps a checkpoint 'C' when one is due (step u32, car
 //            hash u64, scorer total f32) and the step's inputs, then the frame's inputs; inputs

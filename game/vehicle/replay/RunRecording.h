@@ -31,9 +31,10 @@ struct RunRecording {
     // Build that recorded the run (engine::buildIdentity()).
     std::string buildHash;
     std::string buildDescription;
-    int level = 0;                       // 1 …
-    int car = 0;                         // roster index of the car driven
-    double fixedStep = 0.02;             // s
+    int level = 0;            // 1 …
+    int car = 0;              // roster index of the car driven
+    int wheel = -1;           // the wheel design fitted (the store's "wheel"); -1: the car's own
+    double fixedStep = 0.02;  // s
     double startAccumulator = 0;         // s of physics time the level started with
     std::uint32_t checkpointEvery = 50;  // physics steps between checkpoints
 

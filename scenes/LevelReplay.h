@@ -1,0 +1,37 @@
+#pragma once
+// The exact-replay part of a level scene. A level that is played gets a "RunRecorder" that
+// keeps the run as the level's best when it banks the most coins; a level opened with "watch
+// best run" (game::watchBestRun) gets a "RunPlayback" that drives the chosen car from the kept
+// file, with the car and wheels it was recorded with, and a level controller that banks nothing.
+#include <memory>
+
+#include "game/vehicle/replay/RunRecording.h"
+
+namespace game {
+class ChoosePlayerCar;
+class GameManager;
+class RunPlayback;
+class RunRecorder;
+class Vexa_CarControllerV3;
+}  // namespace game
+
+namespace scenes {
+
+// The run a level opened now plays back: its best run when the level selection asked to watch
+// it and a file this build can replay is kept; else nothing (a file that cannot be replayed is
+// logged as an error naming it and why, and the level is played instead).
+std::shared_ptr<const game::RunRecording> watchedRun(int level);
+
+struct LevelReplay {
+    game::RunRecorder* recorder = nullptr;  // while played
+    game::RunPlayback* playback = nullptr;  // while watched
+};
+
+// Call inside the level's assembly, after the chooser, the controller and the car it drives.
+// With a `watched` run the chooser takes its car and wheels and the controller banks nothing.
+// `carIndex` is the roster index of `car`.
+LevelReplay assembleLevelReplay(int level, game::Vexa_CarControllerV3& car, int carIndex,
+                                game::ChoosePlayerCar& chooser, game::GameManager& manager,
+                                std::shared_ptr<const game::RunRecording> watched);
+
+}  // namespace scenes
