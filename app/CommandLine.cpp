@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include <filesystem>
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -36,7 +38,7 @@ bool parseDouble(const std::string& text, double& out) {
 
 std::string usageLine() {
     return "usage: sideslip [--help] [--headless] [--frames N] [--fps F] [--data-dir DIR] "
-           "[--testdrive drift [--report FILE] [--wav FILE]] [--script FILE] "
+           "[--testdrive drift [--report FILE] [--wav FILE] [--plot FILE]] [--script FILE] "
            "[--screenshot FILE] [--no-vsync] [--keyboard | --touch] [--list-widgets SCENE] "
            "[--services FILE] [--seed N]";
 }
@@ -56,6 +58,8 @@ std::string helpText() {
            "  --report FILE    with --testdrive: also write the figures to FILE as JSON\n"
            "  --wav FILE       with --testdrive: also write what the drive sounded like to\n"
            "                   FILE (16-bit stereo WAV, mixed without a sound device)\n"
+           "  --plot FILE      with --testdrive: also draw the drift telemetry (slip angle,\n"
+           "                   speed, multiplier, points) into FILE (.png or .svg)\n"
            "  --script FILE    with --headless: run the scenario in FILE frame by frame\n"
            "                   (docs/scenarios.md); exit 1 when a step fails, 2 when the\n"
            "                   file is not a valid scenario\n"
@@ -117,6 +121,13 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             const std::string* v = value("FILE");
             if (!v || v->empty()) return fail("--report needs a file");
             options.reportFile = *v;
+        } else if (arg == "--plot") {
+            const std::string* v = value("FILE");
+            if (!v || v->empty()) return fail("--plot needs a file");
+            const std::string extension = std::filesystem::path(*v).extension().string();
+            if (extension != ".png" && extension != ".svg")
+                return fail("--plot: \"" + *v + "\" is neither a .png nor a .svg file");
+            options.plotFile = *v;
         } else if (arg == "--wav") {
             const std::string* v = value("FILE");
             if (!v || v->empty()) return fail("--wav needs a file");
@@ -157,6 +168,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     if (options.keyboard && options.touch) return fail("--keyboard and --touch exclude each other");
     if (options.reportFile && !options.testDrive) return fail("--report goes with --testdrive");
     if (options.wavFile && !options.testDrive) return fail("--wav goes with --testdrive");
+    if (options.plotFile && !options.testDrive) return fail("--plot goes with --testdrive");
     if (options.listWidgets && (options.testDrive || options.screenshot))
         return fail("--list-widgets runs on its own (not with --testdrive or --screenshot)");
     if (options.script && !options.headless) return fail("--script runs headless: add --headless");

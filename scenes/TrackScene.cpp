@@ -3,6 +3,7 @@
 #include "engine/content/ContentPaths.h"
 #include "engine/core/Runtime.h"
 #include "game/level/DriftManager.h"
+#include "game/level/DriftTelemetry.h"
 #include "game/level/TrackRespawn.h"
 #include "game/vehicle/settings/Vexa_SceneManager.h"
 #include "game/vehicle/settings/Vexa_Settings.h"
@@ -47,6 +48,8 @@ TrackScene assembleTrackScene(std::string_view trackFile, const TrackCars& cars)
         scorer.driftTime = driftTime;
         scorer.roadDetection = true;
         scene.scorer = &scorer;
+        scene.telemetry = &scorer.sceneObject().addComponent<game::DriftTelemetry>();
+        scene.telemetry->scorer = scorer;
 
         const engine::Vector3 start = scene.track.startPosition;
         const engine::Quaternion facing = scene.track.startRotation;

@@ -1,0 +1,93 @@
+// The drift telemetry of the scripted drift on the pad: one drift, sampled from the frame the
+// scorer opens it to the frame it closes it, closed by the scorer's timer or by the level's end,
+// and drawn as a chart.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/core/Runtime.h"
+#include "game/level/DriftManager.h"
+#include "game/level/DriftPlot.h"
+#include "game/level/DriftTelemetry.h"
+#include "scenes/ScriptedDrift.h"
+#include "tests/support/PngRead.h"
+#include "tests/support/TempDirectory.h"
+
+namespace {
+
+TEST(DriftTelemetry, FollowsTheScriptedSlideFromOpeningToTheTimerAndBanksWhatTheScorerBanked) {
+    engine::Runtime rt;
+    const scenes::ScriptedDriftReport report = scenes::runScriptedDrift();
+    ASSERT_EQ(report.drifts.size(), 1u);
+    const game::DriftRecord& drift = report.drifts.front();
+    EXPECT_EQ(drift.why, game::DriftEnd::TimerRanOut);
+    EXPECT_EQ(drift.banked, report.pointsBanked);
+    EXPECT_NEAR(drift.peakSlipAngle, report.peakBodySlip, 1.0f);
+    EXPECT_NEAR(drift.end - drift.start, report.longestSlideSeconds + 1.0, 0.2)
+        << "s: the slide and the scorer's second of drift time after it";
+    ASSERT_GT(drift.samples.size(), 100u);
+    EXPECT_EQ(drift.samples.front().points, 0.0f);
+    EXPECT_EQ(drift.samples.back().multiplier, report.multiplierAtClose);
+    EXPECT_NEAR(drift.samples.back().points * drift.samples.back().multiplier, drift.banked, 1e-3);
+    EXPECT_GT(drift.samples.back().time, drift.samples.front().time);
+    for (const game::DriftSample& s : drift.samples) EXPECT_GT(s.speed, 30.0f);
+
+    const auto json = nlohmann::json::parse(report.toJson()).at("telemetry").at("drifts");
+    ASSERT_EQ(json.size(), 1u);
+    EXPECT_EQ(json[0].at("why"), "timer ran out");
+    EXPECT_EQ(json[0].at("samples").size(), drift.samples.size());
+    EXPECT_EQ(json[0].at("samples")[0].size(), 5u);
+}
+
+TEST(DriftTelemetry, ADriftOpenWhenTheLevelEndsIsClosedByIt) {
+    engine::Runtime rt;
+    bool ended = false;
+    const scenes::ScriptedDriftReport report =
+        scenes::runScriptedDrift({}, 60, [&](const scenes::DriftPad& pad) {
+            // What the level controller does at the end: scoring stops and the drift is banked.
+            if (!ended && pad.scorer->driftScore > 50) {
+                pad.scorer->isDrift = false;
+                ended = true;
+            }
+        });
+    ASSERT_TRUE(ended);
+    ASSERT_EQ(report.drifts.size(), 1u);
+    EXPECT_EQ(report.drifts[0].why, game::DriftEnd::LevelEnded);
+    EXPECT_GT(report.drifts[0].banked, 50.0f);
+    EXPECT_EQ(report.drifts[0].banked, report.pointsBanked);
+}
+
+TEST(DriftPlot, IsWrittenAsPngOrSvgAndABadFileIsNamed) {
+    test::TempDirectory dir;
+    game::DriftRecord drift;
+    drift.start = 1;
+    drift.end = 3;
+    drift.why = game::DriftEnd::Spin;
+    for (int i = 0; i <= 20; ++i) drift.samples.push_back({1 + i * 0.1, 5.0f * i, 60, 1, 2.0f * i});
+
+    const auto png = dir.path() / "drift.png";
+    ASSERT_FALSE(game::writeDriftPlot({drift}, "one drift", png, 4));
+    const test::PngImage image = test::readPng(png);
+    EXPECT_EQ(image.width, 1200);
+    EXPECT_EQ(image.height, 900);
+
+    const auto svg = dir.path() / "drift.svg";
+    ASSERT_FALSE(game::writeDriftPlot({drift}, "one drift", svg, 4));
+    std::ifstream in(svg);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("<svg"), std::string::npos);
+
+    const auto wrong = game::writeDriftPlot({drift}, "one drift", dir.path() / "drift.txt");
+    ASSERT_TRUE(wrong);
+    EXPECT_NE(wrong->find("drift.txt': a chart is written as .png or .svg"), std::string::npos);
+    const auto nowhere = game::writeDriftPlot({drift}, "one drift", dir.path() / "no" / "d.png");
+    ASSERT_TRUE(nowhere);
+    EXPECT_NE(nowhere->find("cannot write '" + (dir.path() / "no" / "d.png").string()),
+              std::string::npos)
+        << *nowhere;
+}
+
+}  // namespace
