@@ -11,6 +11,7 @@
 #include "game/progress/SelectedLevel.h"
 #include "game/vehicle/replay/BestRuns.h"
 #include "game/vehicle/replay/RunFile.h"
+#include "scenes/GhostCar.h"
 
 namespace scenes {
 
@@ -29,7 +30,8 @@ std::shared_ptr<const game::RunRecording> watchedRun(int level) {
 
 LevelReplay assembleLevelReplay(int level, game::Vexa_CarControllerV3& car, int carIndex,
                                 game::ChoosePlayerCar& chooser, game::GameManager& manager,
-                                std::shared_ptr<const game::RunRecording> watched) {
+                                std::shared_ptr<const game::RunRecording> watched,
+                                const std::string& trackFile) {
     LevelReplay replay;
     if (watched) {
         chooser.carOverride = watched->car;
@@ -48,6 +50,20 @@ LevelReplay assembleLevelReplay(int level, game::Vexa_CarControllerV3& car, int 
     recorder.carIndex = carIndex;
     recorder.wheel = engine::ProgressStore::current().getInt(game::keys::Wheel);
     replay.recorder = &recorder;
+
+    std::shared_ptr<const game::RunRecording> best;
+    try {
+        if (auto kept = game::BestRuns::load(level))
+            best = std::make_shared<const game::RunRecording>(std::move(*kept));
+    } catch (const game::RunFileError& e) {
+        engine::Log::warning(std::string(e.what()) + "; no ghost drives");
+    }
+    if (best) {
+        auto& ghost = engine::SceneObject::create("Ghost").addComponent<GhostCar>();
+        ghost.run = std::move(best);
+        ghost.trackFile = trackFile;
+        replay.ghost = &ghost;
+    }
     return replay;
 }
 

@@ -4,6 +4,7 @@
 // best run" (game::watchBestRun) gets a "RunPlayback" that drives the chosen car from the kept
 // file, with the car and wheels it was recorded with, and a level controller that banks nothing.
 #include <memory>
+#include <string>
 
 #include "game/vehicle/replay/RunRecording.h"
 
@@ -17,6 +18,8 @@ class Vexa_CarControllerV3;
 
 namespace scenes {
 
+class GhostCar;
+
 // The run a level opened now plays back: its best run when the level selection asked to watch
 // it and a file this build can replay is kept; else nothing (a file that cannot be replayed is
 // logged as an error naming it and why, and the level is played instead).
@@ -24,14 +27,18 @@ std::shared_ptr<const game::RunRecording> watchedRun(int level);
 
 struct LevelReplay {
     game::RunRecorder* recorder = nullptr;  // while played
+    GhostCar* ghost = nullptr;              // while played, when a best run is kept
     game::RunPlayback* playback = nullptr;  // while watched
 };
 
 // Call inside the level's assembly, after the chooser, the controller and the car it drives.
-// With a `watched` run the chooser takes its car and wheels and the controller banks nothing.
+// With a `watched` run the chooser takes its car and wheels and the controller banks nothing;
+// without one the level's best run, when one is kept, drives beside the player as a ghost (a
+// kept file that cannot be replayed is logged as a warning and no ghost drives).
 // `carIndex` is the roster index of `car`.
 LevelReplay assembleLevelReplay(int level, game::Vexa_CarControllerV3& car, int carIndex,
                                 game::ChoosePlayerCar& chooser, game::GameManager& manager,
-                                std::shared_ptr<const game::RunRecording> watched);
+                                std::shared_ptr<const game::RunRecording> watched,
+                                const std::string& trackFile);
 
 }  // namespace scenes

@@ -87,7 +87,9 @@ void RunPlayback::checkpoint(const RunRecording::Checkpoint& expected, Vexa_CarC
 }
 
 void RunPlayback::checkEnd() {
-    checkpoint(run->end, *car);
+    // The level's end acts on the car in the frame it ends (the result panel's replay takes it
+    // over), so the end state is the recording's only where the level ends too.
+    if (checksLevelEnd) checkpoint(run->end, *car);
     if (state_ != State::Playing) return;
     if (checksLevelEnd) {
         const GameManager* manager = GameManager::instance.tryGet();

@@ -53,10 +53,15 @@ protected:
             ui.runFrames(1);
         ui.runFrames(3);
     }
-    // Back to the menu, then the level as "watch best run" opens it.
-    void watchLevel(int level) {
+    // As the result panel's home button leaves the level.
+    void backToMenu() {
+        rt.setTimeScale(1);
         rt.loadSceneNow(scenes::startSceneIndex);
         ui.runFrames(5);
+    }
+    // Back to the menu, then the level as "watch best run" opens it.
+    void watchLevel(int level) {
+        backToMenu();
         game::watchBestRun = true;
         game::selectedLevel = level;
         rt.loadSceneNow(level);
