@@ -24,6 +24,7 @@
 #include "game/vehicle/replay/RunFile.h"
 #include "game/vehicle/settings/Vexa_SceneManager.h"
 #include "scenes/BuildScenes.h"
+#include "scenes/GhostCar.h"
 #include "scenes/LevelScene.h"
 #include "scenes/StartScene.h"
 #include "scenes/TrackDescription.h"
@@ -58,6 +59,8 @@ protected:
         rt.setTimeScale(1);
         rt.loadSceneNow(scenes::startSceneIndex);
         ui.runFrames(5);
+        // The interstitial that the level's end asked for shows over the menu.
+        if (rt.find("AdOverlay")) tap("AdCloseButton");
     }
     // Back to the menu, then the level as "watch best run" opens it.
     void watchLevel(int level) {
@@ -182,6 +185,34 @@ TEST_F(BestRun, AFileEditedByOneInputIsRefusedAtThatStepAndARecomputedOneDiverge
         << playback()->divergence() << " (changed at step " << step << ")";
     EXPECT_FALSE(game::Vexa_SceneManager::Instance()->activePlayerVehicle->canControl)
         << "the car stops where the replay stopped";
+}
+
+TEST_F(BestRun, LevelSelectionOffersToWatchAKeptRunAndOpensTheLevelPlayingItBack) {
+    playLevel(1);
+    backToMenu();
+    tap("PlayGButton");
+    EXPECT_TRUE(open("selectButton"));
+    ASSERT_TRUE(open("WatchBestRunButton"));
+    tap("NextLevelButton");
+    EXPECT_FALSE(open("WatchBestRunButton")) << "level 2 has no run kept";
+    tap("PrevLevelButton");
+    tap("WatchBestRunButton");
+    ui.runFrames(1);
+    EXPECT_EQ(rt.activeSceneIndex(), 1);
+    ASSERT_TRUE(playback()) << "the level opened in watch mode";
+    EXPECT_FALSE(rt.findObjectOfType<game::RunRecorder>());
+    playBack(10000);
+    EXPECT_EQ(playback()->state(), game::RunPlayback::State::Matched) << playback()->divergence();
+
+    // START plays the level again, with the kept run as its ghost.
+    backToMenu();
+    tap("PlayGButton");
+    tap("selectButton");
+    ui.runFrames(1);
+    EXPECT_FALSE(playback());
+    EXPECT_TRUE(rt.findObjectOfType<game::RunRecorder>());
+    EXPECT_TRUE(rt.findObjectOfType<scenes::GhostCar>());
+    EXPECT_EQ(errors(), 0u);
 }
 
 TEST_F(BestRun, ARunOfAnotherBuildIsRefusedAndTheLevelIsPlayed) {
