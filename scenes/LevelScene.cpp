@@ -120,6 +120,7 @@ LevelScene assembleLevelScene(int level) {
         LevelRunSettings settings;
         settings.controls = scene.trackScene.controls.fade;
         settings.laps = scene.laps;
+        settings.telemetry = scene.trackScene.telemetry;
         settings.levelTime = static_cast<int>(std::lround(track.description.LevelTime));
         scene.run = assembleLevelRun(settings);
         scene.ready = &bindWheelChange(*scene.chooser);

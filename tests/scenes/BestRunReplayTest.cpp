@@ -12,8 +12,10 @@
 #include "engine/content/ContentPaths.h"
 #include "engine/core/Log.h"
 #include "engine/store/AtomicFile.h"
+#include "engine/ui/LineGraph.h"
 #include "game/level/AIVehicle.h"
 #include "game/level/DriftManager.h"
+#include "game/level/DriftTelemetry.h"
 #include "game/level/GameManager.h"
 #include "game/level/RunPlayback.h"
 #include "game/level/RunRecorder.h"
@@ -101,6 +103,15 @@ TEST_P(BestRunOfEveryLevel, TheWonRunIsKeptAndWatchedExactlyWithoutBankingAgain)
     EXPECT_EQ(run->outcome, game::RunRecording::Outcome::Won);
     EXPECT_EQ(run->coins, coins);
     EXPECT_GT(coins, 0);
+    // The win panel plots the run's drifts.
+    const auto& drifts = rt.findObjectOfType<game::DriftTelemetry>()->drifts();
+    const auto* plot = rt.find("MissionWinDriftPlot")->getComponent<engine::LineGraph>();
+    ASSERT_TRUE(plot);
+    EXPECT_FALSE(drifts.empty());
+    EXPECT_EQ(plot->spans.size(), drifts.size());
+    ASSERT_EQ(plot->lines.size(), 4u) << "slip angle, speed, multiplier, points";
+    EXPECT_EQ(plot->lines[1].runs.size(), drifts.size());
+
     const double seconds = run->seconds(run->end.step);
     EXPECT_EQ(run->checkpoints.size(), static_cast<std::size_t>(std::ceil(seconds)))
         << "one a second";
