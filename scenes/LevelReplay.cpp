@@ -1,5 +1,7 @@
 #include "scenes/LevelReplay.h"
 
+#include <utility>
+
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/store/ProgressStore.h"
@@ -16,7 +18,8 @@
 namespace scenes {
 
 std::shared_ptr<const game::RunRecording> watchedRun(int level) {
-    if (!game::watchBestRun) return nullptr;
+    // Watching is asked for once: racing again from the watched level plays it.
+    if (!std::exchange(game::watchBestRun, false)) return nullptr;
     try {
         if (auto run = game::BestRuns::load(level))
             return std::make_shared<const game::RunRecording>(std::move(*run));

@@ -21,8 +21,8 @@ namespace scenes {
 class GhostCar;
 
 // The run a level opened now plays back: its best run when the level selection asked to watch
-// it and a file this build can replay is kept; else nothing (a file that cannot be replayed is
-// logged as an error naming it and why, and the level is played instead).
+// it (the request is used up) and a file this build can replay is kept; else nothing (a file that
+// cannot be replayed is logged as an error naming it and why, and the level is played instead).
 std::shared_ptr<const game::RunRecording> watchedRun(int level);
 
 struct LevelReplay {

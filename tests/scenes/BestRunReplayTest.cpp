@@ -214,6 +214,11 @@ TEST_F(BestRun, LevelSelectionOffersToWatchAKeptRunAndOpensTheLevelPlayingItBack
     EXPECT_FALSE(rt.findObjectOfType<game::RunRecorder>());
     playBack(10000);
     EXPECT_EQ(playback()->state(), game::RunPlayback::State::Matched) << playback()->divergence();
+    ui.runFrames(30);
+    if (rt.find("AdOverlay")) tap("AdCloseButton");
+    tap("RaceAgainButton");
+    ui.runFrames(1);
+    EXPECT_FALSE(playback()) << "racing again from the watched run plays the level";
 
     // START plays the level again, with the kept run as its ghost.
     backToMenu();
