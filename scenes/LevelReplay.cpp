@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/store/ProgressStore.h"
+#include "engine/ui/TextLabel.h"
 #include "game/level/ChoosePlayerCar.h"
 #include "game/level/GameManager.h"
 #include "game/level/RunPlayback.h"
@@ -34,7 +35,7 @@ std::shared_ptr<const game::RunRecording> watchedRun(int level) {
 LevelReplay assembleLevelReplay(int level, game::Vexa_CarControllerV3& car, int carIndex,
                                 game::ChoosePlayerCar& chooser, game::GameManager& manager,
                                 std::shared_ptr<const game::RunRecording> watched,
-                                const std::string& trackFile) {
+                                const std::string& trackFile, engine::TextLabel* status) {
     LevelReplay replay;
     if (watched) {
         chooser.carOverride = watched->car;
@@ -44,6 +45,11 @@ LevelReplay assembleLevelReplay(int level, game::Vexa_CarControllerV3& car, int 
             engine::SceneObject::create("RunPlayback").addComponent<game::RunPlayback>();
         playback.car = car;
         playback.run = std::move(watched);
+        if (status) {
+            status->text = "WATCHING THE BEST RUN";
+            status->sceneObject().setActive(true);
+            playback.statusText = *status;
+        }
         replay.playback = &playback;
         return replay;
     }

@@ -8,6 +8,10 @@
 
 #include "game/vehicle/replay/RunRecording.h"
 
+namespace engine {
+class TextLabel;
+}
+
 namespace game {
 class ChoosePlayerCar;
 class GameManager;
@@ -34,11 +38,12 @@ struct LevelReplay {
 // Call inside the level's assembly, after the chooser, the controller and the car it drives.
 // With a `watched` run the chooser takes its car and wheels and the controller banks nothing;
 // without one the level's best run, when one is kept, drives beside the player as a ghost (a
-// kept file that cannot be replayed is logged as a warning and no ghost drives).
+// kept file that cannot be replayed is logged as a warning and no ghost drives). `status`, when
+// given, tells the player that the run is watched and how its playback ended.
 // `carIndex` is the roster index of `car`.
 LevelReplay assembleLevelReplay(int level, game::Vexa_CarControllerV3& car, int carIndex,
                                 game::ChoosePlayerCar& chooser, game::GameManager& manager,
                                 std::shared_ptr<const game::RunRecording> watched,
-                                const std::string& trackFile);
+                                const std::string& trackFile, engine::TextLabel* status = nullptr);
 
 }  // namespace scenes

@@ -72,6 +72,7 @@ constexpr const char* lapLabel = "LapsText";
 constexpr const char* clockLabel = "TimeDisplay";
 constexpr const char* wrongWayNotice = "WrongWayNotice";
 constexpr const char* tutorialOverlay = "tutorial_button";
+constexpr const char* replayStatusLabel = "ReplayStatusText";
 constexpr const char* resultDriftPlots[] = {"MissionWinDriftPlot", "LevelFailDriftPlot"};
 
 void requireFields(const PanelFile& file, const FieldsOfFile& fields) {
@@ -185,6 +186,8 @@ LevelRun assembleLevelRun(const LevelRunSettings& settings) {
             graph.graph = panelsPanel.component<engine::LineGraph>(plot);
             graph.telemetry = *settings.telemetry;
         }
+        if (hud.find(replayStatusLabel))
+            run.replayStatus = hudPanel.component<TextLabel>(replayStatusLabel);
         SceneObject& crossad = *panelsPanel.object("crossad");
         crossad.addComponent<game::ClosePanel>().panel = crossad;
 

@@ -25,6 +25,7 @@ namespace engine {
 class AudioSource;
 class CanvasGroup;
 class Runtime;
+class TextLabel;
 class Timeline;
 }  // namespace engine
 
@@ -71,6 +72,7 @@ struct LevelRun {
     game::Tutorial* tutorial = nullptr;
     engine::Timeline* startCounting = nullptr;
     game::AdCallBacks* ads = nullptr;
+    engine::TextLabel* replayStatus = nullptr;  // the HUD's "ReplayStatusText", when it has one
 };
 
 // Builds in the current runtime, as one assembly. A bad panel file, one that lacks a widget the

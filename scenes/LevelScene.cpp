@@ -124,9 +124,9 @@ LevelScene assembleLevelScene(int level) {
         settings.levelTime = static_cast<int>(std::lround(track.description.LevelTime));
         scene.run = assembleLevelRun(settings);
         scene.ready = &bindWheelChange(*scene.chooser);
-        scene.replay =
-            assembleLevelReplay(level, *scene.trackScene.car.controller, scene.carIndex,
-                                *scene.chooser, *scene.run.manager, std::move(watched), trackFile);
+        scene.replay = assembleLevelReplay(level, *scene.trackScene.car.controller, scene.carIndex,
+                                           *scene.chooser, *scene.run.manager, std::move(watched),
+                                           trackFile, scene.run.replayStatus);
     });
     return scene;
 }

@@ -118,7 +118,10 @@ TEST_P(BestRunOfEveryLevel, TheWonRunIsKeptAndWatchedExactlyWithoutBankingAgain)
 
     watchLevel(level);
     ASSERT_TRUE(playback()) << "the level was not opened in watch mode";
+    EXPECT_EQ(text("ReplayStatusText"), "WATCHING THE BEST RUN");
+    EXPECT_TRUE(open("ReplayStatusText"));
     playBack(run->frames.size() + 10);
+    EXPECT_EQ(text("ReplayStatusText"), "END OF THE BEST RUN");
     EXPECT_EQ(playback()->state(), game::RunPlayback::State::Matched) << playback()->divergence();
     EXPECT_EQ(playback()->framesPlayed(), run->frames.size());
     EXPECT_EQ(game::DriftManager::earnedCoin, coins) << "the replay earns what the run banked";
@@ -196,6 +199,7 @@ TEST_F(BestRun, AFileEditedByOneInputIsRefusedAtThatStepAndARecomputedOneDiverge
         << playback()->divergence() << " (changed at step " << step << ")";
     EXPECT_FALSE(game::Vexa_SceneManager::Instance()->activePlayerVehicle->canControl)
         << "the car stops where the replay stopped";
+    EXPECT_EQ(text("ReplayStatusText"), "REPLAY STOPPED: THE RUN DIFFERS FROM ITS RECORDING");
 }
 
 TEST_F(BestRun, LevelSelectionOffersToWatchAKeptRunAndOpensTheLevelPlayingItBack) {
