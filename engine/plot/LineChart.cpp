@@ -152,8 +152,21 @@ void draw(cairo_t* cr, const LineChart& chart, double width, double height) {
         text(cr, left, y0 - 7, panel.label);
         cairo_set_font_size(cr, 12);
         if (i == 0) {
+            // Labels end at their span's end; one that would run into the label before it goes
+            // a row lower, and is left out when both rows are taken there.
             cairo_set_source_rgb(cr, 0.55, 0.35, 0.0);
-            for (const auto& span : chart.spans) text(cr, px(span.to) - 4, y0 + 16, span.label, 1);
+            double rowEnds[2] = {-1e9, -1e9};
+            for (const auto& span : chart.spans) {
+                cairo_text_extents_t e;
+                cairo_text_extents(cr, span.label.c_str(), &e);
+                const double end = px(span.to) - 4;
+                for (int row = 0; row < 2; ++row) {
+                    if (end - e.x_advance < rowEnds[row] + 8) continue;
+                    text(cr, end, y0 + 16 + 15 * row, span.label, 1);
+                    rowEnds[row] = end;
+                    break;
+                }
+            }
         }
     }
     cairo_set_source_rgb(cr, 0.3, 0.3, 0.3);
