@@ -4,13 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/core/Runtime.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/RigidBody.h"
 #include "game/level/DriftManager.h"
 #include "game/level/DriftPlot.h"
 #include "game/level/DriftTelemetry.h"
+#include "game/vehicle/car/Vexa_CarControllerV3.h"
+#include "scenes/DriftPadScene.h"
 #include "scenes/ScriptedDrift.h"
 #include "tests/support/PngRead.h"
 #include "tests/support/TempDirectory.h"
@@ -58,6 +63,58 @@ TEST(DriftTelemetry, ADriftOpenWhenTheLevelEndsIsClosedByIt) {
     EXPECT_GT(report.drifts[0].banked, 50.0f);
     EXPECT_EQ(report.drifts[0].banked, report.pointsBanked);
 }
+
+// What went wrong during an open drift names its end, though the scorer's timer closes it.
+struct Mishap {
+    const char* name;
+    std::function<void(game::Vexa_CarControllerV3&)> during;
+    game::DriftEnd why;
+};
+
+void PrintTo(const Mishap& m, std::ostream* os) {
+    *os << m.name;
+}
+
+class DriftEnding : public ::testing::TestWithParam<Mishap> {};
+
+TEST_P(DriftEnding, SaysWhatEndedIt) {
+    engine::Runtime rt;
+    const scenes::DriftPad pad = scenes::assembleDriftPad();
+    rt.runFrames(30);
+    // A drift opened by hand on the standing car: the scorer closes it a drift time later.
+    pad.scorer->isDrifting = true;
+    rt.runFrames(2);
+    GetParam().during(*pad.car.controller);
+    rt.runFrames(90);
+    const auto& drifts = pad.telemetry->drifts();
+    ASSERT_EQ(drifts.size(), 1u);
+    EXPECT_EQ(drifts[0].why, GetParam().why) << game::driftEndName(drifts[0].why);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DriftEnding,
+    ::testing::Values(
+        Mishap{"Nothing", [](game::Vexa_CarControllerV3&) {}, game::DriftEnd::TimerRanOut},
+        Mishap{"AHardHit",
+               [](game::Vexa_CarControllerV3& car) {
+                   engine::Collision hit;
+                   hit.relativeVelocity = {0, 0, 8};
+                   game::Vexa_CarControllerV3::OnVexaPlayerCollision.raise(&car, hit);
+               },
+               game::DriftEnd::Crash},
+        Mishap{"AGraze",
+               [](game::Vexa_CarControllerV3& car) {
+                   engine::Collision hit;
+                   hit.relativeVelocity = {0, 0, 1};
+                   game::Vexa_CarControllerV3::OnVexaPlayerCollision.raise(&car, hit);
+               },
+               game::DriftEnd::TimerRanOut},
+        Mishap{"GoingBackwards",
+               [](game::Vexa_CarControllerV3& car) {
+                   car.rigid->setVelocity(car.transform().rotation() * engine::Vector3{0, 0, -8});
+               },
+               game::DriftEnd::Spin}),
+    [](const ::testing::TestParamInfo<Mishap>& m) { return m.param.name; });
 
 TEST(DriftPlot, IsWrittenAsPngOrSvgAndABadFileIsNamed) {
     test::TempDirectory dir;
