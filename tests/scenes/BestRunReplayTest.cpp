@@ -38,12 +38,19 @@ namespace keys = game::keys;
 
 class BestRun : public level_test::LevelFixture {
 protected:
-    // Plays level `level` with the waypoint driver until it ends, and a few frames more.
-    void playLevel(int level) {
+    // Plays level `level` with the waypoint driver until it ends, and a few frames more; the
+    // first level ever played starts under the tutorial, which a tap sends away.
+    void playLevel(int level, bool firstEver = false) {
         const auto track =
             scenes::TrackDescription::load(engine::contentPath(scenes::levelTrackFile(level)));
-        laterLevel();
+        if (!firstEver) laterLevel();
         startLevelScene(level);
+        if (firstEver) {
+            ui.runFrames(20);
+            EXPECT_TRUE(open("tutorial_button"))
+                << "the first level ever starts under the tutorial";
+            tap("tutorial_button");
+        }
         rt.assemble([&] {
             auto& driver =
                 engine::SceneObject::create("TestDriver").addComponent<game::WaypointDriver>();
@@ -233,6 +240,17 @@ TEST_F(BestRun, LevelSelectionOffersToWatchAKeptRunAndOpensTheLevelPlayingItBack
     EXPECT_TRUE(rt.findObjectOfType<game::RunRecorder>());
     EXPECT_TRUE(rt.findObjectOfType<scenes::GhostCar>());
     EXPECT_EQ(errors(), 0u);
+}
+
+TEST_F(BestRun, ARunUnderTheFirstRunTutorialReplaysWithoutIt) {
+    playLevel(1, true);
+    const auto run = game::BestRuns::load(1);
+    ASSERT_TRUE(run);
+    watchLevel(1);
+    ASSERT_TRUE(playback());
+    EXPECT_FALSE(open("tutorial_button")) << "the tutorial shows in the first level only";
+    playBack(run->frames.size() + 10);
+    EXPECT_EQ(playback()->state(), game::RunPlayback::State::Matched) << playback()->divergence();
 }
 
 TEST_F(BestRun, ARunOfAnotherBuildIsRefusedAndTheLevelIsPlayed) {
