@@ -36,6 +36,8 @@ void GhostCar::buildWorld() {
         const AssembledCar car =
             assembleRosterCar(run->car, carStartPosition(track), track.startRotation, "GhostCar");
         car_ = car.controller;
+        // The level puts a car that left the world back on the road; so does the ghost's world.
+        assembleTrackRespawn(track);
         auto& playback =
             engine::SceneObject::create("RunPlayback").addComponent<game::RunPlayback>();
         playback.car = *car_;

@@ -58,13 +58,17 @@ TrackScene assembleTrackScene(std::string_view trackFile, const TrackCars& cars)
         scene.controls = assembleMobileControls();
         assembleDriftHud(scorer);
 
-        auto& respawn = engine::SceneObject::create("Respawn").addComponent<game::TrackRespawn>();
-        respawn.waypoints = scene.track.waypoints;
-        respawn.maxDistanceFromPath = scene.track.outerLimit() + respawnMargin;
-        respawn.dropHeight = carDropHeight;
-        scene.respawn = &respawn;
+        scene.respawn = &assembleTrackRespawn(scene.track);
     });
     return scene;
+}
+
+game::TrackRespawn& assembleTrackRespawn(const Track& track) {
+    auto& respawn = engine::SceneObject::create("Respawn").addComponent<game::TrackRespawn>();
+    respawn.waypoints = track.waypoints;
+    respawn.maxDistanceFromPath = track.outerLimit() + respawnMargin;
+    respawn.dropHeight = carDropHeight;
+    return respawn;
 }
 
 }  // namespace scenes

@@ -41,6 +41,10 @@ TrackScene assembleTrackScene(std::string_view trackFile, std::string_view carFi
 using TrackCars = std::function<AssembledCar(const Track&)>;
 TrackScene assembleTrackScene(std::string_view trackFile, const TrackCars& cars);
 
+// The "Respawn" that puts the registry's player car back on the road of `track` when it leaves
+// the world; the scene and a ghost's world each have one.
+game::TrackRespawn& assembleTrackRespawn(const Track& track);
+
 // Where a car is set down at the start: a little above the road, so its wheels settle onto it.
 engine::Vector3 carStartPosition(const Track& track);
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/content/ContentPaths.h"
@@ -45,10 +46,10 @@ public:
     }
 };
 
-class Ghost : public level_test::LevelFixture {};
+class Ghost : public level_test::LevelFixture, public ::testing::WithParamInterface<int> {};
 
-TEST_F(Ghost, TakesTheRecordedPoseAtEveryStepThroughThePlayersCar) {
-    constexpr int level = 1;
+TEST_P(Ghost, TakesTheRecordedPoseAtEveryStepThroughThePlayersCar) {
+    const int level = GetParam();
     const auto track =
         scenes::TrackDescription::load(engine::contentPath(scenes::levelTrackFile(level)));
     laterLevel();
@@ -119,5 +120,10 @@ TEST_F(Ghost, TakesTheRecordedPoseAtEveryStepThroughThePlayersCar) {
     EXPECT_LT((standing.transform().position() - standingAt).magnitude(), 0.5f)
         << "m: the ghost drove through the player's car without pushing it";
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, Ghost, ::testing::Range(1, 8),
+                         [](const ::testing::TestParamInfo<int>& p) {
+                             return "Level" + std::to_string(p.param);
+                         });
 
 }  // namespace
