@@ -18,9 +18,13 @@ constexpr char checkpointTag = 'C';
 constexpr char inputsTag = 'I';
 constexpr char sameInputsTag = '=';
 constexpr char endTag = 'E';
-// Far beyond any level's length (a day at 1000 frames per second), so a damaged count cannot
-// make the reader reserve gigabytes.
+// Far beyond any level's length (a day at 1000 frames per second).
 constexpr std::uint32_t mostFrames = 86'400'000;
+// The fewest bytes a frame and a physics step take in the file: a frame's record and its
+// inputs' ('=' and their checksums), a step's inputs. A count the file cannot hold is refused
+// before anything is reserved for it, so a crafted header cannot ask for gigabytes.
+constexpr std::size_t leastFrameBytes = (1 + 8 + 4 + 4) + (1 + 4);
+constexpr std::size_t leastStepBytes = 1 + 4;
 
 std::uint32_t fnv(std::uint32_t h, std::string_view bytes) {
     for (const char c : bytes) {
@@ -245,6 +249,8 @@ RunRecording decode(std::string_view bytes, const std::string& name) {
     if (run.checkpointEvery == 0) r.fail("the checkpoint interval is 0");
     if (frames > mostFrames || steps > mostFrames || checkpoints > steps + 1)
         r.fail("the frame, step or checkpoint count is past what a run can hold");
+    if (frames > bytes.size() / leastFrameBytes || steps > bytes.size() / leastStepBytes)
+        r.fail("the frame or step count is more than the file can hold");
     run.frames.reserve(frames);
     run.steps.reserve(steps);
     run.checkpoints.reserve(checkpoints);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -96,6 +97,26 @@ INSTANTIATE_TEST_SUITE_P(
                "header: the record does not match its checksum"},
         Damage{"Cut", [](std::string& b) { b.resize(b.size() - 3); },
                "the end: the file ends early"},
+        // A header whose counts ask for more than the file holds, its checksum made good again
+        // (the checksum guards against damage, not against a crafted file).
+        Damage{"CraftedCounts",
+               [](std::string& b) {
+                   game::RunRecording run = threeFrames();
+                   const std::string real = game::RunFile::encode(run);
+                   // The frame count sits 12 bytes before the header's checksum.
+                   const std::size_t header = real.find('F') - 4;
+                   std::string crafted = real.substr(0, header);
+                   const std::uint32_t frames = 80'000'000;
+                   std::memcpy(&crafted[header - 12], &frames, 4);
+                   std::uint32_t h = 2166136261u;
+                   for (const char c : crafted) {
+                       h ^= static_cast<unsigned char>(c);
+                       h *= 16777619u;
+                   }
+                   crafted.append(reinterpret_cast<const char*>(&h), 4);
+                   b = crafted + real.substr(header + 4);
+               },
+               "header: the frame or step count is more than the file can hold"},
         Damage{"TrailingBytes", [](std::string& b) { b += "x"; },
                "the end: bytes after the end of the run"},
         // The drift inputs are written in full once, for step 1 (the first of frame 2), and as
