@@ -75,6 +75,15 @@ void PrintTo(const Mishap& m, std::ostream* os) {
     *os << m.name;
 }
 
+// The player's car hit at `speed` m/s.
+std::function<void(game::Vexa_CarControllerV3&)> hitAt(float speed) {
+    return [speed](game::Vexa_CarControllerV3& car) {
+        engine::Collision hit;
+        hit.relativeVelocity = {0, 0, speed};
+        game::Vexa_CarControllerV3::OnVexaPlayerCollision.raise(&car, hit);
+    };
+}
+
 class DriftEnding : public ::testing::TestWithParam<Mishap> {};
 
 TEST_P(DriftEnding, SaysWhatEndedIt) {
@@ -95,20 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, DriftEnding,
     ::testing::Values(
         Mishap{"Nothing", [](game::Vexa_CarControllerV3&) {}, game::DriftEnd::TimerRanOut},
-        Mishap{"AHardHit",
-               [](game::Vexa_CarControllerV3& car) {
-                   engine::Collision hit;
-                   hit.relativeVelocity = {0, 0, 8};
-                   game::Vexa_CarControllerV3::OnVexaPlayerCollision.raise(&car, hit);
-               },
-               game::DriftEnd::Crash},
-        Mishap{"AGraze",
-               [](game::Vexa_CarControllerV3& car) {
-                   engine::Collision hit;
-                   hit.relativeVelocity = {0, 0, 1};
-                   game::Vexa_CarControllerV3::OnVexaPlayerCollision.raise(&car, hit);
-               },
-               game::DriftEnd::TimerRanOut},
+        Mishap{"AHardHit", hitAt(8), game::DriftEnd::Crash},
+        Mishap{"AGraze", hitAt(1), game::DriftEnd::TimerRanOut},
         Mishap{"GoingBackwards",
                [](game::Vexa_CarControllerV3& car) {
                    car.rigid->setVelocity(car.transform().rotation() * engine::Vector3{0, 0, -8});
