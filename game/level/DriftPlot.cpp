@@ -36,4 +36,9 @@ std::optional<std::string> writeDriftPlot(const std::vector<DriftRecord>& drifts
     return engine::writeLineChart(driftChart(drifts, title, runSeconds), file);
 }
 
+std::optional<std::string> writeDriftPlot(const DriftTelemetry& telemetry, const std::string& title,
+                                          const std::filesystem::path& file) {
+    return writeDriftPlot(telemetry.drifts(), title, file, telemetry.now());
+}
+
 }  // namespace game

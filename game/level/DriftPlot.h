@@ -22,4 +22,10 @@ std::optional<std::string> writeDriftPlot(const std::vector<DriftRecord>& drifts
                                           const std::string& title,
                                           const std::filesystem::path& file, double runSeconds = 0);
 
+// The same for a scene's telemetry (a level's is on its "DriftManager" object), over the time it
+// has run: what a run driven from the command line calls for its --plot. Its --report takes
+// driftsJson(telemetry.drifts()).
+std::optional<std::string> writeDriftPlot(const DriftTelemetry& telemetry, const std::string& title,
+                                          const std::filesystem::path& file);
+
 }  // namespace game

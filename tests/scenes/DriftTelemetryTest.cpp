@@ -39,6 +39,11 @@ TEST(DriftTelemetry, FollowsTheScriptedSlideFromOpeningToTheTimerAndBanksWhatThe
     EXPECT_GT(drift.samples.back().time, drift.samples.front().time);
     for (const game::DriftSample& s : drift.samples) EXPECT_GT(s.speed, 30.0f);
 
+    test::TempDirectory dir;
+    const game::DriftTelemetry& telemetry = *rt.findObjectOfType<game::DriftTelemetry>();
+    EXPECT_FALSE(game::writeDriftPlot(telemetry, "drift", dir.path() / "drift.svg"));
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "drift.svg"));
+
     const auto json = nlohmann::json::parse(report.toJson()).at("telemetry").at("drifts");
     ASSERT_EQ(json.size(), 1u);
     EXPECT_EQ(json[0].at("why"), "timer ran out");
