@@ -99,6 +99,12 @@ void RunPlayback::checkEnd() {
             diverge(end + ": the level has not ended");
             return;
         }
+        const bool won = manager->result() == GameManager::Result::Won;
+        if (won != (run->outcome == RunRecording::Outcome::Won)) {
+            diverge(end + ": the level was " + (won ? "won" : "failed") + ", the recording's " +
+                    (won ? "failed" : "won"));
+            return;
+        }
         if (DriftManager::earnedCoin != run->coins) {
             diverge(end + ": the run earned " + std::to_string(DriftManager::earnedCoin) +
                     " coins, the recording banked " + std::to_string(run->coins));

@@ -30,7 +30,8 @@ public:
     engine::Ref<Vexa_CarControllerV3> car;
     std::shared_ptr<const RunRecording> run;
     bool checksScorer = true;    // the scorer's total at every checkpoint
-    bool checksLevelEnd = true;  // the level ends on the last frame with the coins banked, and
+    bool checksLevelEnd = true;  // the level ends on the last frame as recorded (won or failed)
+                                 // with the coins banked, and
                                  // the car's state after it is the recording's
     engine::Ref<engine::TextLabel> statusText;  // optional: what the player is told
 

@@ -253,6 +253,33 @@ TEST_F(BestRun, ARunUnderTheFirstRunTutorialReplaysWithoutIt) {
     EXPECT_EQ(playback()->state(), game::RunPlayback::State::Matched) << playback()->divergence();
 }
 
+TEST_F(BestRun, AFailedRunIsWatchedFailingAndOneClaimingAWinIsCaughtAtItsEnd) {
+    laterLevel();
+    startLevelScene(3);
+    for (int i = 0; i < 60 * 200 && !game::GameManager::instance->levelEnded(); ++i)
+        ui.runFrames(1);
+    ASSERT_EQ(game::GameManager::instance->result(), game::GameManager::Result::Failed);
+    ui.runFrames(3);
+    const auto run = game::BestRuns::load(3);
+    ASSERT_TRUE(run) << "a run that banked nothing is still the level's best when none is kept";
+    EXPECT_EQ(run->outcome, game::RunRecording::Outcome::Failed);
+
+    watchLevel(3);
+    playBack(run->frames.size() + 10);
+    EXPECT_EQ(playback()->state(), game::RunPlayback::State::Matched) << playback()->divergence();
+    EXPECT_TRUE(open("LevelFailPanel"));
+
+    game::RunRecording claimed = *run;
+    claimed.outcome = game::RunRecording::Outcome::Won;
+    writeBest(3, game::RunFile::encode(claimed));
+    watchLevel(3);
+    playBack(run->frames.size() + 10);
+    EXPECT_EQ(playback()->divergence(),
+              "replay of level 3: at the end of the run (frame " +
+                  std::to_string(run->frames.size() - 1) +
+                  "): the level was failed, the recording's won; the replay stops");
+}
+
 TEST_F(BestRun, ARunOfAnotherBuildIsRefusedAndTheLevelIsPlayed) {
     laterLevel();
     scenes::registerScenes(rt);
