@@ -29,6 +29,8 @@ public:
     Color spanColor{1, 0.75f, 0.2f, 0.22f};
     float xFrom = 0, xTo = 1;  // widened to hold every point
     float lineWidth = 2;       // canvas units
+    float margin = 4;          // canvas units the lines keep off the rectangle's edges
+    float keyHeight = 0;       // canvas units more kept clear at the top, for a key drawn there
 
     // The x range drawn: xFrom..xTo widened to every point, never empty.
     Vector2 xRange() const;

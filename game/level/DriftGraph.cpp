@@ -14,6 +14,7 @@ void DriftGraph::fill(engine::LineGraph& g, const std::vector<DriftRecord>& drif
                {{0.75f, 0.5f, 0.95f, 1}, {}},
                {{0.35f, 0.85f, 0.45f, 1}, {}}};
     g.spans.clear();
+    g.keyHeight = keyHeight;
     g.xFrom = 0;
     g.xTo = static_cast<float>(runSeconds);
     for (const DriftRecord& d : drifts) {

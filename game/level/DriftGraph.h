@@ -16,6 +16,9 @@ public:
 
     void onEnable() override;
 
+    // Canvas units at the graph's top that its key (the panel's labels) takes.
+    static constexpr float keyHeight = 22;
+
     // The lines and spans of `drifts` over 0 .. `runSeconds`.
     static void fill(engine::LineGraph& graph, const std::vector<DriftRecord>& drifts,
                      double runSeconds);

@@ -312,7 +312,7 @@ TEST_F(LineGraphDrawing, DrawsEachLineInItsOwnRangeOverTheShadedSpans) {
     const Rgba centre = at("Graph", {});
     EXPECT_GT(centre.r, 200) << "the red line through the centre";
     EXPECT_LT(centre.b, 60);
-    EXPECT_GT(at("Graph", {0, 99}).b, 150) << "the blue line at the top";
+    EXPECT_GT(at("Graph", {0, 96}).b, 150) << "the blue line at the top, inside the margin";
     const Rgba plain = at("Graph", {100, -60});
     const Rgba shaded = at("Graph", {-160, -60});
     EXPECT_LT(plain.r, 40) << "the backdrop";

@@ -236,15 +236,19 @@ void UiRenderer::drawLineGraph(const LineGraph& graph, float alpha) {
     const Vector2 size = rect.size;
     shapes.roundedRect(lo, lo + size, std::min(12.0f, size.y * 0.1f),
                        withAlpha(graph.color, alpha));
+    // The lines' box: inside the margin, below the key.
+    const Vector2 boxLo = lo + Vector2{graph.margin, graph.margin};
+    const Vector2 boxSize{std::max(1.0f, size.x - 2 * graph.margin),
+                          std::max(1.0f, size.y - 2 * graph.margin - graph.keyHeight)};
     const Vector2 xs = graph.xRange();
-    const auto across = [&](float x) { return lo.x + (x - xs.x) / (xs.y - xs.x) * size.x; };
+    const auto across = [&](float x) { return boxLo.x + (x - xs.x) / (xs.y - xs.x) * boxSize.x; };
     const Color shade = withAlpha(graph.spanColor, graph.spanColor.a * alpha);
     for (const LineGraph::Span& span : graph.spans)
         shapes.roundedRect({across(span.from), lo.y}, {across(span.to), lo.y + size.y}, 0, shade);
     for (const LineGraph::Line& line : graph.lines) {
         const Vector2 ys = LineGraph::yRange(line);
         const auto at = [&](Vector2 p) {
-            return Vector2{across(p.x), lo.y + (p.y - ys.x) / (ys.y - ys.x) * size.y};
+            return Vector2{across(p.x), boxLo.y + (p.y - ys.x) / (ys.y - ys.x) * boxSize.y};
         };
         const Color color = withAlpha(line.color, line.color.a * alpha);
         for (const auto& run : line.runs) {
