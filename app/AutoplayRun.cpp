@@ -8,12 +8,11 @@
 #include <iostream>
 
 #include "app/Autoplay.h"
-#include "app/ServicesSetup.h"
+#include "app/HeadlessRun.h"
 #include "app/StepFailure.h"
 #include "app/StoreOpening.h"
 #include "engine/core/Runtime.h"
 #include "engine/store/ProgressStore.h"
-#include "scenes/BuildScenes.h"
 
 namespace app {
 namespace {
@@ -25,15 +24,9 @@ struct Played {
 
 Played play(const Options& options, engine::ProgressStore& store) {
     engine::Runtime runtime;
-    if (!installServices(runtime, options, store)) return {1, {}};
-    scenes::registerScenes(runtime);
-    try {
-        scenes::loadPlayScene(runtime);
-    } catch (const std::exception& e) {
-        std::cerr << "sideslip: the scene \"" << runtime.activeSceneName()
-                  << "\" failed to load: " << e.what() << "\n";
-        return {1, {}};
-    }
+    // Nothing shows these frames: the game skips the work that is only seen.
+    runtime.setPresented(false);
+    if (!bootHeadless(runtime, options, store)) return {1, {}};
     const double delta = 1.0 / options.fps;
     Autoplay autoplay(runtime, options.fps, [&] {
         runtime.frame(delta);
