@@ -114,6 +114,23 @@ TEST(Autoplay, ALockedLevelIsBoughtWhenAffordableElseRefusedWithWhy) {
     EXPECT_FALSE(engine::ProgressStore(poor.path()).hasKey("level6")) << "nothing was bought";
 }
 
+TEST(Autoplay, TheMenuIsBrowsedToAnOwnedCarAndTheLevelFromWhereverTheStoreLeftThem) {
+    // The garage opens on a car that is not owned and level selection on the fourth level.
+    TempDirectory data;
+    {
+        engine::ProgressStore store(data.path());
+        store.setInt(game::keys::CurrentCar, 5);
+        store.setInt(game::keys::Propertiespanel, 5);
+        store.setInt(game::keys::CurrentLevel, 3);
+    }
+    const test::GameRun r = runGame(autoplay(1, data));
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(report(data).at("level"), 1);
+    engine::ProgressStore store(data.path());
+    EXPECT_EQ(store.getInt(game::keys::CurrentCar), 0) << "the owned car was chosen";
+    EXPECT_EQ(store.getInt(game::keys::CurrentLevel), 0);
+}
+
 TEST(Autoplay, ALostLevelExitsFour) {
     // Level 1 with 20 s on the clock: nobody finishes three laps in that.
     TempDirectory data;
