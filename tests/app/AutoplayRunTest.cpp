@@ -189,20 +189,29 @@ TEST(Autoplay, TheFreshInstallScenarioWinsLevelOneAndGoesBackToTheMenu) {
     EXPECT_EQ(store.getInt(game::keys::CurrentCar), 1);
 }
 
-TEST(Autoplay, TheSameScenarioWithTheSameSeedEndsTheSame) {
-    TempDirectory first, second;
-    const auto play = [](const TempDirectory& data) {
-        return runGame("--headless --seed 7 --script " + scenario("fresh_install_win.json") +
-                       " --data-dir " + data.path().string());
+TEST(Autoplay, TheSameRunWithTheSameSeedEndsTheSame) {
+    struct Run {
+        const char* what;
+        std::string arguments;  // before --data-dir
     };
-    const test::GameRun a = play(first);
-    const test::GameRun b = play(second);
-    ASSERT_EQ(a.status, 0) << a.out;
-    ASSERT_EQ(b.status, 0) << b.out;
-    EXPECT_EQ(a.out, b.out);
-    EXPECT_EQ(storeRows(first.path()), storeRows(second.path()));
-    EXPECT_NE(storeRows(first.path()).find("BestScore_="), std::string::npos);
-    EXPECT_EQ(analytics(first.path()), analytics(second.path()));
+    for (const Run& run :
+         {Run{"the fresh-install scenario",
+              "--headless --seed 7 --script " + scenario("fresh_install_win.json")},
+          Run{"autoplay of level 2", "--headless --seed 7 --autoplay 2"}}) {
+        SCOPED_TRACE(run.what);
+        TempDirectory first, second;
+        const auto play = [&](const TempDirectory& data) {
+            return runGame(run.arguments + " --data-dir " + data.path().string());
+        };
+        const test::GameRun a = play(first);
+        const test::GameRun b = play(second);
+        ASSERT_EQ(a.status, 0) << a.out;
+        ASSERT_EQ(b.status, 0) << b.out;
+        EXPECT_EQ(a.out, b.out);
+        EXPECT_EQ(storeRows(first.path()), storeRows(second.path()));
+        EXPECT_NE(storeRows(first.path()).find("BestScore_="), std::string::npos);
+        EXPECT_EQ(analytics(first.path()), analytics(second.path()));
+    }
 }
 
 }  // namespace
