@@ -146,7 +146,10 @@ std::string EconomyReport::table() const {
             static_cast<double>(videoCoins));
     const auto purchaseRuns = [](const ProgressionPlan& p) {
         std::string list;
-        for (int runs : p.purchaseRuns) list += " " + std::to_string(runs);
+        for (int runs : p.purchaseRuns) {
+            list += ' ';
+            list += std::to_string(runs);
+        }
         return list;
     };
     appendf(out, "runs to the 1st, 2nd, ... purchase:%s\n", purchaseRuns(*plan).c_str());
