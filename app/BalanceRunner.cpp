@@ -1,5 +1,7 @@
 #include "app/BalanceRunner.h"
 
+#include <stdexcept>
+
 #include "engine/content/ContentPaths.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -44,6 +46,12 @@ void BalanceRunner::frame() {
     runtime_.frame(delta_);
 }
 
+engine::SceneObject& BalanceRunner::required(const std::string& name) const {
+    engine::SceneObject* o = runtime_.find(name);
+    if (!o) throw std::runtime_error("the level has no active object \"" + name + "\"");
+    return *o;
+}
+
 bool BalanceRunner::open(const std::string& name) const {
     return runtime_.find(name) != nullptr;  // lookups see active objects only
 }
@@ -74,7 +82,7 @@ BalanceRunResult BalanceRunner::drive(int car, int level) {
     game::WaypointDriver* driver = nullptr;
     runtime_.assemble([&] {
         driver = &engine::SceneObject::create("BalanceDriver").addComponent<game::WaypointDriver>();
-        for (const engine::Transform* node : runtime_.find("AIPath")->transform().children())
+        for (const engine::Transform* node : required("AIPath").transform().children())
             driver->waypoints.emplace_back(node->sceneObject());
     });
 
@@ -88,7 +96,8 @@ BalanceRunResult BalanceRunner::drive(int car, int level) {
     result.won = open(winPanel);
     result.ended = result.won || open(failPanel);
     result.coins = store_.getFloat(keys::TotalScore, keys::DefaultBalance) - balanceBefore;
-    result.laps = runtime_.find("FinishLine")->getComponent<game::LapsComplete>()->CurrentLap;
+    if (const auto* laps = required("FinishLine").getComponent<game::LapsComplete>())
+        result.laps = laps->CurrentLap;
     result.drifts = driver->drifts;
 
     // The level end asks for a video; close it so it does not cover the next run's controls.

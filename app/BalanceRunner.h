@@ -14,6 +14,7 @@
 namespace engine {
 class ProgressStore;
 class Runtime;
+class SceneObject;
 }  // namespace engine
 
 namespace app {
@@ -37,11 +38,14 @@ public:
     // Loads the start scene and runs its first frames. Throws what its assembly throws.
     void boot();
     // One run of roster car `car` on level `level`. Throws what the level's assembly throws
-    // (a ContentError for bad content).
+    // (a ContentError for bad content), and std::runtime_error for a level without its
+    // waypoint path or finish line.
     BalanceRunResult drive(int car, int level);
 
 private:
     void frame();
+    // The active object of that name; throws std::runtime_error when there is none.
+    engine::SceneObject& required(const std::string& name) const;
     bool open(const std::string& name) const;
     void tapIfOpen(const std::string& name);
 
