@@ -1,6 +1,7 @@
 #include "tests/reliability/monkey/Monkey.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <sstream>
 #include <stdexcept>
 
@@ -26,6 +27,7 @@ namespace {
 constexpr double fps = 60;
 constexpr std::size_t recentEvents = 12;  // events shown with a failure
 constexpr int fingers = 5;                // touch ids 0 … 4, and the mouse
+constexpr long progressEvery = 10000;     // events between progress lines on stderr
 
 // Ads that fill every request and come and go quickly, with results handed over twice and
 // late, as the worst networks do.
@@ -89,13 +91,17 @@ MonkeyResult Monkey::run() {
             const long end = std::min(events_, result_.events + perLaunch);
             while (result_.events < end) {
                 playEvent();
+                if (result_.events % progressEvery == 0)
+                    std::fprintf(stderr, "seed %llu: %ld events\n",
+                                 static_cast<unsigned long long>(seed_), result_.events);
                 if (runtime_->quitRequested()) {
                     ++result_.quits;
                     launch(scene_);  // the player opens the game again
                 }
             }
         }
-    } catch (const Failure& f) {
+    } catch (const std::exception& f) {
+        // A Failure, or the monkey's own input refused (a fault of the monkey, reported alike).
         std::string text = f.what();
         text += "\n  last events (newest last):";
         for (const std::string& e : recent_) text += "\n    " + e;
@@ -213,13 +219,21 @@ void Monkey::tap(engine::Vector2 at, int finger) {
 }
 
 void Monkey::drag(engine::Vector2 from, int finger) {
-    const engine::Vector2 by{static_cast<float>(uniform(-500, 500)),
-                             static_cast<float>(uniform(-300, 300))};
+    // Half the drags slide onto another target (a finger moving from pedal to pedal), half go
+    // a random way.
+    engine::Vector2 to = from + engine::Vector2{static_cast<float>(uniform(-500, 500)),
+                                                static_cast<float>(uniform(-300, 300))};
+    if (uniform(0, 1) == 0) {
+        std::string described;
+        to = target(described);
+        recent_.back() += " onto " + described;
+    }
     const int steps = uniform(2, 8);
     fingers_->pressAt(from, finger);
     frame();
     for (int i = 1; i <= steps; ++i) {
-        fingers_->moveTo(from + by * (static_cast<float>(i) / static_cast<float>(steps)), finger);
+        fingers_->moveTo(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)),
+                         finger);
         frame();
     }
     fingers_->release(finger);
@@ -227,10 +241,27 @@ void Monkey::drag(engine::Vector2 from, int finger) {
 }
 
 void Monkey::hold(engine::Vector2 at, int finger) {
-    fingers_->pressAt(at, finger);
     const int frames = uniform(5, 90);
-    for (int i = 0; i < frames; ++i) frame();
+    // A third of the holds have a second finger tap something meanwhile (steering while on the
+    // gas), with a touch id the holding pointer does not use.
+    int second = -1;
+    int secondDown = -1;
+    engine::Vector2 secondAt;
+    if (uniform(0, 2) == 0) {
+        second = (finger < 0 ? 0 : finger + 1) % fingers;
+        secondDown = uniform(0, frames - 1);
+        std::string described;
+        secondAt = target(described);
+        recent_.back() += ", finger " + std::to_string(second) + " taps " + described;
+    }
+    fingers_->pressAt(at, finger);
+    for (int i = 0; i < frames; ++i) {
+        if (second >= 0 && i == secondDown) fingers_->pressAt(secondAt, second);
+        if (second >= 0 && i == secondDown + 2) fingers_->release(second);
+        frame();
+    }
     fingers_->release(finger);
+    if (second >= 0 && fingers_->isDown(second)) fingers_->release(second);
     frame();
 }
 

@@ -7,7 +7,8 @@
 //
 // After every event it checks what must always hold: the store's balance, owned items and
 // unlocks (ProgressWatch), exactly one scene loaded, and no error line logged. A back press
-// that quits the game starts it again on the same store, as a player reopening it.
+// that quits the game starts it again on the same store, as a player reopening it. Holds may
+// have a second finger tap meanwhile and drags may slide onto another widget, as fingers do.
 #include <cstdint>
 #include <deque>
 #include <filesystem>
