@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/store/ProgressStore.h"
+#include "game/ads/AdsController.h"
 #include "game/progress/Progress.h"
 #include "game/progress/ProgressKeys.h"
 #include "scenes/BuildScenes.h"
@@ -19,6 +20,7 @@ namespace {
 
 using engine::Log;
 using engine::LogLevel;
+using level_test::LevelFixture;
 
 enum class Then { Wait, LeaveTheLevel, PauseTheLevel };
 
@@ -95,5 +97,25 @@ INSTANTIATE_TEST_SUITE_P(
                       Delivery{"LateAfterTheLevelIsGone", 2, 60, Then::LeaveTheLevel},
                       Delivery{"LateIntoAPause", 2, 120, Then::PauseTheLevel}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// The controller lives as long as the run, but should it ever go, a result still on its way
+// must find nothing to call.
+TEST_F(LevelFixture, AResultForAControllerThatIsGoneIsDropped) {
+    services.simulatedVideoAds().settings().adDuration = 2;
+    services.simulatedVideoAds().settings().resultDelayFrames = 30;
+    laterLevel();
+    startLevel();
+    runSeconds(3.5);
+    const float before = game::balance();
+    tap("PauseButton");
+    tap("FreeCoinButton_Pause");
+    tap("WatchButton");
+    runSeconds(2.1);
+    rt.destroy(game::AdsController::Instance()->sceneObject());
+    ui.runFrames(60);
+    EXPECT_EQ(game::balance(), before);
+    EXPECT_EQ(Log::count(LogLevel::Debug, "award given"), 0u);
+    EXPECT_EQ(errors(), 0u);
+}
 
 }  // namespace
