@@ -12,6 +12,7 @@
 #include "game/progress/ProgressKeys.h"
 #include "scenes/BuildScenes.h"
 #include "tests/reliability/monkey/LoadedSceneCheck.h"
+#include "tests/reliability/monkey/Monkey.h"
 #include "tests/reliability/monkey/ProgressWatch.h"
 #include "tests/support/TempDirectory.h"
 
@@ -95,6 +96,23 @@ TEST(LoadedSceneCheck, PassesTheStartSceneAndCatchesWhatAnotherSceneLeftBehind) 
         EXPECT_NE(wrong->find("\"GameManager\""), std::string::npos) << *wrong;
     }
     engine::ProgressStore::setCurrent(nullptr);
+}
+
+// A failing seed is only worth its reproduce command if the same seed plays the same game.
+TEST(Monkey, TheSameSeedPlaysTheSameRun) {
+    auto play = [] {
+        test::TempDirectory dir;
+        return monkey::Monkey(5, 400, dir.path()).run();
+    };
+    const monkey::MonkeyResult first = play();
+    const monkey::MonkeyResult second = play();
+    ASSERT_FALSE(first.failure.has_value()) << *first.failure;
+    EXPECT_EQ(first.events, 400);
+    EXPECT_EQ(second.frames, first.frames);
+    EXPECT_EQ(second.launches, first.launches);
+    EXPECT_EQ(second.quits, first.quits);
+    EXPECT_EQ(second.unlocks, first.unlocks);
+    EXPECT_EQ(second.adsShown, first.adsShown);
 }
 
 }  // namespace
