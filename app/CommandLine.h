@@ -25,6 +25,9 @@ struct Options {
     std::optional<std::string> servicesFile;  // simulated ad and analytics services' settings
     std::optional<std::uint64_t> seed;        // seeds the simulated services' random choices
     std::optional<int> autoplay;              // a level (1 … 7) to play through the menu headless
+    bool balance = false;                     // drive every car on every level, print the economy
+    std::optional<std::vector<int>> balanceCars;    // roster indices; none: all
+    std::optional<std::vector<int>> balanceLevels;  // level numbers; none: all
 };
 
 struct ParseResult {
