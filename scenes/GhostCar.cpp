@@ -16,6 +16,7 @@ namespace scenes {
 
 void GhostCar::onCreate() {
     if (!run) return;
+    startedAt_ = engine::Runtime::current().time();
     try {
         buildWorld();
         buildShownCopy();
@@ -73,10 +74,20 @@ void GhostCar::buildShownCopy() {
 }
 
 void GhostCar::onLateUpdate() {
-    if (!world_ || !playback_ || playback_->finished()) return;
-    {
+    if (!world_ || !playback_) return;
+    // The ghost keeps to the level's game time: it runs the recorded frames that fit into the
+    // time the level has run, so it waits while the level is paused and keeps pace at any
+    // frame rate (one recorded frame a frame when the level runs as the recording did).
+    const double levelTime = engine::Runtime::current().time() - startedAt_;
+    const std::vector<game::RunRecording::Frame>& frames = run->frames;
+    for (int ran = 0; ran < mostFramesAtOnce && !playback_->finished(); ++ran) {
+        const std::size_t next = playback_->framesPlayed();
+        if (next >= frames.size()) break;
+        const double delta = frames[next].unscaledDelta * frames[next].timeScale;
+        if (ghostTime_ + delta > levelTime + engine::Runtime::dueTolerance) break;
+        ghostTime_ += delta;
         const game::VehicleStatics::Swap statics(statics_);
-        world_->frame(engine::Runtime::current().unscaledDeltaTime());
+        world_->frame(frames[next].unscaledDelta);
     }
     placeShownCopy();
 }

@@ -1,10 +1,11 @@
 #pragma once
 // The level's best run driving beside the player as a translucent car that nothing collides
 // with. The run is simulated in a world of its own (a side runtime holding the level's track and
-// the recorded car, driven from the run file by a RunPlayback), stepped once each frame of the
-// level on the run's own frame clocks, so the player's car can neither touch it nor change the
-// order the solver takes in its world; what shows in the level is a copy of its meshes without
-// colliders, put at the ghost's pose after each of its frames.
+// the recorded car, driven from the run file by a RunPlayback), stepped on the run's own frame
+// clocks as far as the level's game time has come (one frame a frame when the level runs as the
+// recording did; none while it is paused), so the player's car can neither touch it nor change
+// the order the solver takes in its world; what shows in the level is a copy of its meshes
+// without colliders, put at the ghost's pose after each of its frames.
 //
 // Add it to the level with the best run and the level's track file; it does nothing without a
 // run. The ghost stops where its run ends, or where it stops matching its recording.
@@ -48,7 +49,13 @@ private:
     void buildShownCopy();
     void placeShownCopy();
 
+    // Recorded frames run in one level frame at most (a recording's pause is many frames of no
+    // game time).
+    static constexpr int mostFramesAtOnce = 600;
+
     std::unique_ptr<engine::Runtime> world_;
+    double startedAt_ = 0;          // s, the level's game time when the ghost was made
+    double ghostTime_ = 0;          // s of game time the ghost's frames have run
     game::VehicleStatics statics_;  // the ghost world's shared vehicle instances
     game::Vexa_CarControllerV3* car_ = nullptr;
     game::RunPlayback* playback_ = nullptr;

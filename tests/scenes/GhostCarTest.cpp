@@ -1,6 +1,7 @@
 // The level's best run as a ghost: while the level is played again, the ghost's car takes the
 // recorded run's pose at every physics step, though the player's car stands in its way at the
-// start, and what shows of it in the level follows it without colliders.
+// start and the level pauses on the way, and what shows of it in the level follows it without
+// colliders.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -99,7 +100,16 @@ TEST_P(Ghost, TakesTheRecordedPoseAtEveryStepThroughThePlayersCar) {
         game::Vexa_SceneManager::Instance()->activePlayerVehicle->transform().position();
 
     float farthest = 0, apart = 0;  // m
+    // Half a minute in, the level pauses for a second: the ghost waits.
+    const std::size_t pauseAt = 30 * 60;
     for (std::size_t frame = 0; frame < run->frames.size() + 5; ++frame) {
+        if (frame == pauseAt) {
+            rt.setTimeScale(0);
+            const engine::Vector3 before = ghost->worldCar()->transform().position();
+            ui.runFrames(60);
+            EXPECT_EQ(ghost->worldCar()->transform().position(), before) << "moved in the pause";
+            rt.setTimeScale(1);
+        }
         ui.runFrames(1);
         const engine::Vector3 shown = ghost->shown().front()->transform().position();
         farthest = std::max(farthest, (shown - shownAtStart).magnitude());
