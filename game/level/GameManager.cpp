@@ -135,19 +135,25 @@ void GameManager::LevelFail() {
 
 void GameManager::ScoreInPlayerPref() {
     const std::int32_t earned = DriftManager::earnedCoin;
+    engine::ProgressStore& store = engine::ProgressStore::current();
+    const float coins = static_cast<float>(earned);
+    // The best score and the coins are banked together, and before any label is touched: a
+    // kill, or a label missing from the panels, must not bank one without the other.
+    bool newBest = false;
+    store.atomically([&] {
+        newBest = bestScore() <= coins;
+        if (newBest) store.setFloat(keys::BestScore, coins);
+        setBalance(balance() + coins);
+    });
+
     const std::string earnedText = std::to_string(earned);
     EarnedCoins_Complete->text = earnedText;
     EarnedCoins_Fail->text = earnedText;
-
-    engine::ProgressStore& store = engine::ProgressStore::current();
-    const float coins = static_cast<float>(earned);
-    if (bestScore() <= coins) {
-        store.setFloat(keys::BestScore, coins);
+    if (newBest) {
         const std::string best = formatWholeNumber(bestScore());
         BestScore_Complete->text = best;
         BestScore_Fail->text = best;
     }
-    setBalance(balance() + coins);
     const std::string total = formatWholeNumber(balance());
     for (const engine::Ref<engine::TextLabel>* label :
          {&TotalScore_Complete, &Total_Score_Complete, &TotalScore_completeHeader, &TotalScore_Fail,
