@@ -46,13 +46,23 @@ std::unique_ptr<SqliteConnection> openStore(const std::filesystem::path& file,
         problem = *invalid;
         return nullptr;
     }
+    std::filesystem::path wal = file;
+    wal += "-wal";
+    std::error_code ignored;
+    const bool hadWal = std::filesystem::exists(wal, ignored);
     try {
-        auto connection = std::make_unique<SqliteConnection>(file);
-        if (auto invalid = prepareStoreSchema(*connection)) {
+        {
+            auto connection = std::make_unique<SqliteConnection>(file);
+            auto invalid = prepareStoreSchema(*connection);
+            if (!invalid) return connection;
             problem = *invalid;
-            return nullptr;
         }
-        return connection;
+        // Reading a WAL-mode file makes an empty WAL beside it, which is not the file's: only
+        // what was found goes aside with it.
+        if (!hadWal && std::filesystem::is_regular_file(wal, ignored) &&
+            std::filesystem::file_size(wal, ignored) == 0)
+            std::filesystem::remove(wal, ignored);
+        return nullptr;
     } catch (const SqliteFailure& failure) {
         const std::string reason = failure.primaryCode() == SQLITE_BUSY
                                        ? "it is already open, in this or another process"

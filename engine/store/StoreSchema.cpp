@@ -189,18 +189,25 @@ std::optional<std::string> checkStoreFileHeader(const std::filesystem::path& fil
     // Non-blocking, so a FIFO put there after the kind check cannot hang the open.
     const int descriptor = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0) return std::nullopt;  // absent, or unreadable: opening reports that
-    std::array<char, header.size()> start{};
+    // The header string, then the page size and the file format's write and read versions.
+    std::array<char, 20> start{};
     struct stat info {};
     ssize_t got = 0;
     if (::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode)) {
-        got = ::read(descriptor, start.data(), start.size());
+        got = ::pread(descriptor, start.data(), start.size(), 0);
     }
     ::close(descriptor);
     if (!S_ISREG(info.st_mode) || got < 0) return std::nullopt;  // the kind check reports it
     if (got == 0) return std::nullopt;
     const auto length = static_cast<std::size_t>(got);
-    if (length < header.size() || std::string_view(start.data(), length) != header) {
+    if (length < header.size() || std::string_view(start.data(), header.size()) != header) {
         return "it does not start with the SQLite header";
+    }
+    // A write version SQLite does not know opens the file read-only: every write of the game
+    // would fail while the file looked sound.
+    if (length == start.size() && (start[18] < 1 || start[18] > 2)) {
+        return "its header names file format write version " +
+               std::to_string(static_cast<unsigned char>(start[18]));
     }
     return std::nullopt;
 }
@@ -208,6 +215,9 @@ std::optional<std::string> checkStoreFileHeader(const std::filesystem::path& fil
 std::optional<std::string> prepareStoreSchema(SqliteConnection& connection) {
     try {
         sqlite3_busy_timeout(connection.handle(), 250);
+        // SQLite opens a file it may not write read-only, and every write would then fail.
+        if (sqlite3_db_readonly(connection.handle(), "main") == 1)
+            throw SqliteFailure(SQLITE_READONLY, "it may not be written (its permissions)");
         // Closing a WAL file checkpoints it into the main file and deletes the WAL: a file that
         // fails its checks must reach the quarantine as it was, so that waits until it passed.
         sqlite3_db_config(connection.handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -172,6 +174,7 @@ TEST_F(ProgressStoreRecoveryTest, AHeaderSQLiteCannotUseIsMovedAside) {
     const Case cases[] = {
         {"schema format number 9", 44, std::string("\0\0\0\x09", 4)},  // "unsupported file format"
         {"write version 3", 19, "\x03"},
+        {"write version 3, which SQLite opens read-only", 18, "\x03"},
         {"page size 3", 16, std::string("\0\x03", 2)},
     };
     for (const Case& c : cases) {
@@ -322,6 +325,39 @@ TEST_F(ProgressStoreRecoveryTest, ABadFileIsKeptAsideWithItsWriteAheadLogAsTheyW
 
     expectMovedAsideAndFresh(readFile(storeFile()));
     EXPECT_TRUE(readFile(asideFiles(dir.path()).at(0).string() + "-wal") == wal);
+}
+
+// SQLite opened it read-only, so the store looked sound and refused every write.
+TEST_F(ProgressStoreRecoveryTest, AStoreFileThatMayNotBeWrittenIsAClearErrorAndLeftAlone) {
+    writeSoundStore(dir.path());
+    const std::string before = readFile(storeFile());
+    fs::permissions(storeFile(), fs::perms::owner_read);
+    // Permissions do not bind root: a test run as root tries it as nobody.
+    constexpr uid_t nobody = 65534;
+    const bool root = geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(chown(dir.path().c_str(), nobody, nobody), 0);
+        ASSERT_EQ(chown(storeFile().c_str(), nobody, nobody), 0);
+    }
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (root && (setgid(nobody) != 0 || setuid(nobody) != 0)) _exit(3);
+        try {
+            ProgressStore store(dir.path());
+            _exit(1);
+        } catch (const engine::StoreError& error) {
+            _exit(std::string(error.what()).find("may not be written") != std::string::npos ? 0
+                                                                                            : 2);
+        }
+        _exit(4);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: opened, 2: another error, 3: could not leave root";
+    EXPECT_TRUE(readFile(storeFile()) == before);
+    EXPECT_TRUE(asideFiles(dir.path()).empty());
 }
 
 TEST_F(ProgressStoreRecoveryTest, DirectoryThatCannotBeCreatedIsAClearError) {
