@@ -73,7 +73,9 @@ bool Runtime::hasCurrent() {
 }
 
 void Runtime::setTimeScale(float scale) {
-    if (!(scale >= 0.0f) || !std::isfinite(scale)) {
+    // A non-finite scale is said once: a caller that sends one every frame writes one line.
+    if (!finite_.accept(scale, 0, "time scale", [] { return std::string("runtime"); })) return;
+    if (!(scale >= 0.0f)) {
         Log::error("time scale must be a finite value of 0 or more; keeping " +
                    std::to_string(timeScale_));
         return;

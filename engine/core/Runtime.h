@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/FiniteGuard.h"
 #include "engine/core/GuiEvent.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/RepeatedErrorLog.h"
@@ -71,6 +72,7 @@ public:
     double unscaledTime() const { return unscaledTime_; }
     double realtimeSinceStartup() const { return unscaledTime_; }
     float timeScale() const { return timeScale_; }
+    // A negative or non-finite scale is refused with an error line (a non-finite one once).
     void setTimeScale(float scale);
     double fixedStep() const { return fixedStep_; }
     // Accepts minimumFixedStep .. maximumDelta; anything else is refused with an error line.
@@ -261,6 +263,7 @@ private:
     double accumulator_ = 0;
     double fixedStep_ = defaultFixedStep;
     float timeScale_ = 1.0f;
+    FiniteGuard finite_;  // for the time scale
     bool inPhysics_ = false;
     GuiEvent guiEvent_;
     std::vector<GuiEvent> guiEvents_;  // this frame's, kept for its storage

@@ -85,6 +85,7 @@ void Vexa_CarControllerV3::onStart() {
 void Vexa_CarControllerV3::onUpdate() {
     feedDriftScorer();
     readInputs();
+    refuseNonFiniteInputs();
     ResetCar();
     SteeringWheelAngle();
     indicatorTimer += engine::Time::deltaTime();
@@ -92,6 +93,7 @@ void Vexa_CarControllerV3::onUpdate() {
 }
 
 void Vexa_CarControllerV3::onPhysicsStep() {
+    refuseNonFiniteInputs();
     isSleeping = rigid->velocity().magnitude() < 0.01f && std::fabs(_steerInput()) < 0.01f &&
                  std::fabs(_gasInput()) < 0.01f && rigid->angularVelocity().magnitude() < 0.01f;
     TorqueCurves();
