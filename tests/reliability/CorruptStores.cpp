@@ -32,6 +32,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/store/ProgressStore.h"
+#include "tests/reliability/ProgramOptions.h"
 #include "tests/reliability/StoreVariants.h"
 
 namespace {
@@ -329,31 +330,12 @@ private:
 
 std::optional<Options> parse(int argc, char** argv) {
     Options options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        try {
-            if (arg == "--variants" && hasValue) {
-                options.variants = static_cast<std::size_t>(std::stoul(argv[++i]));
-            } else if (arg == "--seed" && hasValue) {
-                options.seed = std::stoull(argv[++i]);
-            } else if (arg == "--timeout" && hasValue) {
-                options.timeoutSeconds = std::stoi(argv[++i]);
-            } else if (arg == "--verbose") {
-                options.verbose = true;
-            } else {
-                std::cerr << "corrupt_stores: unknown or incomplete option " << arg << "\n";
-                return std::nullopt;
-            }
-        } catch (const std::exception&) {
-            std::cerr << "corrupt_stores: " << arg << " needs a number, not " << argv[i] << "\n";
-            return std::nullopt;
-        }
-    }
-    if (options.variants < 1 || options.timeoutSeconds < 1) {
-        std::cerr << "corrupt_stores: --variants and --timeout need 1 or more\n";
-        return std::nullopt;
-    }
+    const reliability::ProgramOptions known{
+        {{"--variants", reliability::wholeNumber(options.variants, 1)},
+         {"--seed", reliability::wholeNumber(options.seed, 0)},
+         {"--timeout", reliability::wholeNumber(options.timeoutSeconds, 1)}},
+        {{"--verbose", &options.verbose}}};
+    if (!known.parse(argc, argv, "corrupt_stores")) return std::nullopt;
     return options;
 }
 

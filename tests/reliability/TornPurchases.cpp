@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <random>
@@ -35,6 +36,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/store/ProgressStore.h"
 #include "tests/reliability/GameOperations.h"
+#include "tests/reliability/ProgramOptions.h"
 
 namespace {
 
@@ -330,35 +332,21 @@ private:
 
 std::optional<Options> parse(int argc, char** argv) {
     Options options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        try {
-            if (arg == "--kills" && hasValue) {
-                options.kills = std::stoi(argv[++i]);
-            } else if (arg == "--seed" && hasValue) {
-                options.seed = std::stoull(argv[++i]);
-            } else if (arg == "--window-ms" && hasValue) {
-                options.windowMs = std::stod(argv[++i]);
-            } else if (arg == "--start-share" && hasValue) {
-                options.startShare = std::stod(argv[++i]);
-            } else if (arg == "--verbose") {
-                options.verbose = true;
-            } else {
-                std::cerr << "torn_purchases: unknown or incomplete option " << arg << "\n";
-                return std::nullopt;
-            }
-        } catch (const std::exception&) {
-            std::cerr << "torn_purchases: " << arg << " needs a number, not " << argv[i] << "\n";
-            return std::nullopt;
-        }
-    }
-    if (options.kills < 1 || !(options.windowMs > 0) || !(options.startShare >= 0) ||
-        options.startShare > 1) {
-        std::cerr << "torn_purchases: --kills needs 1 or more, --window-ms more than 0 and "
-                     "--start-share 0 to 1\n";
-        return std::nullopt;
-    }
+    const reliability::ProgramOptions known{
+        {{"--kills", reliability::wholeNumber(options.kills, 1)},
+         {"--seed", reliability::wholeNumber(options.seed, 0)},
+         {"--window-ms",
+          [&](double v) {
+              if (!(v > 0)) throw std::out_of_range("range");
+              options.windowMs = v;
+          }},
+         {"--start-share",
+          [&](double v) {
+              if (!(v >= 0 && v <= 1)) throw std::out_of_range("range");
+              options.startShare = v;
+          }}},
+        {{"--verbose", &options.verbose}}};
+    if (!known.parse(argc, argv, "torn_purchases")) return std::nullopt;
     return options;
 }
 

@@ -73,6 +73,19 @@ protected:
         return runs;
     }
 
+    // The one argument of each of `count` recorded runs, sorted; a run with another number of
+    // arguments fails the test.
+    std::vector<std::string> soleArguments(std::size_t count) {
+        std::vector<std::string> arguments;
+        for (const auto& run : recordedRuns(count)) {
+            EXPECT_EQ(run.size(), 2u);
+            EXPECT_EQ(run[0], "1");  // exactly one argument
+            if (run.size() == 2) arguments.push_back(run[1]);
+        }
+        std::sort(arguments.begin(), arguments.end());
+        return arguments;
+    }
+
     test::TempDirectory dir;
     std::string oldPath;
 };
@@ -91,16 +104,9 @@ TEST_F(StubOpener, TheAddressReachesTheOpenerVerbatimAsItsOnlyArgumentWithoutWai
     EXPECT_EQ(opener.running(), addresses.size());
     release();
 
-    std::vector<std::string> seen;
-    for (const auto& run : recordedRuns(addresses.size())) {
-        ASSERT_EQ(run.size(), 2u);
-        EXPECT_EQ(run[0], "1");  // exactly one argument
-        seen.push_back(run[1]);
-    }
     std::vector<std::string> expected = addresses;
-    std::sort(seen.begin(), seen.end());
     std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(soleArguments(addresses.size()), expected);
     EXPECT_FALSE(fs::exists("/tmp/sideslip-pwned"));
 
     for (int wait = 0; wait < 1000 && opener.running() > 0; ++wait) {
@@ -176,14 +182,8 @@ TEST_F(StubOpener, HostileAddressesReachTheOpenerWholeOrNotAtAll) {
     EXPECT_EQ(engine::Log::count(engine::LogLevel::Warning, "could not be started"), 1u);
     release();
 
-    std::vector<std::string> seen;
-    for (const auto& run : recordedRuns(expected.size())) {
-        ASSERT_EQ(run.size(), 2u);
-        EXPECT_EQ(run[0], "1");  // exactly one argument
-        seen.push_back(run[1]);
-    }
-    std::sort(seen.begin(), seen.end());
     std::sort(expected.begin(), expected.end());
+    const std::vector<std::string> seen = soleArguments(expected.size());
     EXPECT_TRUE(seen == expected) << seen.size() << " of " << expected.size() << " arrived whole";
     // Every opener has written its record; none of them, and nothing else, ran the payloads.
     EXPECT_FALSE(fs::exists(ran));
