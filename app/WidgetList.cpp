@@ -53,12 +53,16 @@ std::string activeText(const SceneObject& o) {
     return o.activeSelf() ? "no (parent)" : "no";
 }
 
+// What a button's click and a slider's change call.
 std::string calls(const SceneObject& o) {
     std::string text;
-    if (const auto* button = o.getComponent<engine::Button>()) {
-        for (const std::string& d : button->onClick.descriptions())
+    const auto add = [&text](const std::vector<std::string>& descriptions) {
+        for (const std::string& d : descriptions)
             text += (text.empty() ? "" : "; ") + (d.empty() ? std::string("(bound in code)") : d);
-    }
+    };
+    if (const auto* button = o.getComponent<engine::Button>()) add(button->onClick.descriptions());
+    if (const auto* slider = o.getComponent<engine::Slider>())
+        add(slider->onValueChanged.descriptions());
     return text;
 }
 

@@ -2,8 +2,8 @@
 // `sideslip --list-widgets SCENE`: assembles one scene of the build without a window, on the
 // 1280 × 720 reference screen, and prints its widgets (every object with a canvas or a UI rect,
 // in assembly order) as a Markdown table: name, parent, type, active, centre and size in canvas
-// units, and the calls its clicks are bound to. Scenario files and tests address widgets by
-// these names; docs/widgets.md holds the drift pad's table.
+// units, and the calls its clicks and value changes are bound to. Scenario files and tests address widgets by
+// these names; docs/widgets.md holds the start scene's and the drift pad's tables.
 #include <optional>
 #include <string>
 

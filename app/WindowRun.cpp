@@ -6,11 +6,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/ControllerChoice.h"
+#include "app/FirstRunQuality.h"
 #include "app/ServicesSetup.h"
 #include "app/StoreOpening.h"
 #include "app/TestDrive.h"
@@ -24,8 +27,10 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/Window.h"
+#include "game/progress/ProgressKeys.h"
 #include "game/vehicle/sound/Vexa_CarSounds.h"
 #include "scenes/BuildScenes.h"
+#include "scenes/StartScene.h"
 
 namespace app {
 namespace {
@@ -33,6 +38,34 @@ namespace {
 // A frame that took longer than this counts as this long, so one stall (a window drag, a
 // slow disk) does not throw the car a whole second ahead.
 constexpr double longestFrame = 0.1;  // s
+
+// Draws the quality probe at the lowest level with vsync off for qualityProbeSeconds and
+// returns the level whose cost the median frame says the machine affords.
+int probeQuality(engine::Runtime& runtime, engine::Window& window, const Options& options,
+                 const std::function<double()>& step) {
+    using Clock = std::chrono::steady_clock;
+    runtime.loadSceneNow(scenes::qualityProbeSceneIndex);
+    engine::QualitySettings::setLevel(0);
+    window.setVsync(false);
+    std::vector<double> frames;
+    const auto begun = Clock::now();
+    for (int frame = 0;
+         std::chrono::duration<double>(Clock::now() - begun).count() < qualityProbeSeconds &&
+         !runtime.quitRequested();
+         ++frame) {
+        const double took = step();
+        if (frame >= qualityProbeWarmUpFrames) frames.push_back(took);
+    }
+    window.setVsync(options.vsync);
+    const double median = medianSeconds(frames);
+    const int level =
+        std::min(affordableQualityLevel(median), engine::QualitySettings::levelCount() - 1);
+    const std::vector<std::string> names = engine::QualitySettings::names();
+    std::printf("first start: median frame %.2f ms at %s over %zu frames; starting at %s\n",
+                median * 1000, names.front().c_str(), frames.size(),
+                names[static_cast<std::size_t>(level)].c_str());
+    return level;
+}
 
 }  // namespace
 
@@ -72,9 +105,6 @@ int runWindowed(const Options& options, const WindowRunHooks& hooks) {
         if (!installServices(runtime, options, *store)) return 1;
         engine::Application::useSystemOpener();
         scenes::registerScenes(runtime);
-        // Until the menu applies the player's choice, start on the level its first start picks:
-        // the lowest, which keeps 60 frames per second on a software renderer.
-        engine::QualitySettings::setLevel(0);
         int windowWidth = 0, windowHeight = 0;
         SDL_GetWindowSize(window->handle(), &windowWidth, &windowHeight);
         engine::SdlInput input(runtime.service<engine::InputState>(), windowWidth, windowHeight);
@@ -83,19 +113,12 @@ int runWindowed(const Options& options, const WindowRunHooks& hooks) {
         if (!audio.open()) engine::Log::warning("no sound: " + audio.error());
         game::Vexa_CarSounds::registerSynthSounds(audio.feed());
         engine::GlRenderer* renderer = nullptr;
-        try {
-            scenes::loadPlayScene(runtime);
-            renderer = &runtime.service<engine::GlRenderer>(*window);
-        } catch (const std::exception& e) {
-            std::cerr << "sideslip: the play scene could not start: " << e.what() << "\n";
-            return 1;
-        }
         using Clock = std::chrono::steady_clock;
         auto last = Clock::now();
         double delta = 1.0 / 60.0;
         bool quit = false;
-        auto runFrame = [&] {
-            if (hooks.beforeFrame) hooks.beforeFrame(runtime, framesRun);
+        // One frame of the game; returns how long it took, wall time.
+        auto step = [&] {
             SDL_Event event;
             while (SDL_PollEvent(&event)) {
                 if (event.type == SDL_QUIT) quit = true;
@@ -106,7 +129,23 @@ int runWindowed(const Options& options, const WindowRunHooks& hooks) {
             const auto now = Clock::now();
             delta = std::chrono::duration<double>(now - last).count();
             last = now;
-            frameSeconds.push_back(delta);
+            return delta;
+        };
+        try {
+            renderer = &runtime.service<engine::GlRenderer>(*window);
+            if (!store->hasKey(game::keys::QualitySettings)) {
+                // A first start: see what this machine affords before the menu stores the
+                // quality it starts at.
+                scenes::setFirstRunQualityLevel(probeQuality(runtime, *window, options, step));
+            }
+            scenes::loadPlayScene(runtime);
+        } catch (const std::exception& e) {
+            std::cerr << "sideslip: the play scene could not start: " << e.what() << "\n";
+            return 1;
+        }
+        auto runFrame = [&] {
+            if (hooks.beforeFrame) hooks.beforeFrame(runtime, framesRun);
+            frameSeconds.push_back(step());
             if (hooks.afterFrame) hooks.afterFrame(runtime, framesRun);
             ++framesRun;
         };
@@ -134,9 +173,7 @@ int runWindowed(const Options& options, const WindowRunHooks& hooks) {
     double median = 0;
     if (frameSeconds.size() > 1) {
         // The first frame carries the start-up, not the game.
-        std::vector<double> sorted(frameSeconds.begin() + 1, frameSeconds.end());
-        std::sort(sorted.begin(), sorted.end());
-        median = sorted[sorted.size() / 2];
+        median = medianSeconds(std::vector<double>(frameSeconds.begin() + 1, frameSeconds.end()));
     }
     std::printf("window run: %ld frames, median %.1f fps%s\n", framesRun,
                 median > 0 ? 1.0 / median : 0.0, options.vsync ? "" : " (vsync off)");

@@ -19,13 +19,14 @@ struct WindowRunHooks {
     std::optional<double> frameSeconds;
 };
 
-// Opens the window, boots through the start scene and plays the play scene of the scene list
-// (the drift pad with the player car, the chase camera and the driving controls until the menu
-// exists) until the window closes, the game quits (escape, through ExitDemo) or the frames run
-// out. The car is driven from the keyboard on a machine without a touch screen, else with the
-// on-screen controls, unless --keyboard or --touch says (see ControllerChoice.h). Addresses go
-// to the system opener. Without a display it runs the headless scripted drift instead and
-// prints its summary. Returns the exit status.
+// Opens the window and plays the play scene of the scene list (the start scene: menu, garage,
+// level selection) until the window closes, the game quits (escape, through ExitDemo) or the
+// frames run out. On a first start (no quality stored) it first draws the quality probe for
+// about two seconds and starts at the quality the machine affords (FirstRunQuality.h). A car is
+// driven from the keyboard on a machine without a touch screen, else with the on-screen
+// controls, unless --keyboard or --touch says (see ControllerChoice.h). Addresses go to the
+// system opener. Without a display it runs the headless scripted drift instead and prints its
+// summary. Returns the exit status.
 int runWindowed(const Options& options, const WindowRunHooks& hooks = {});
 
 }  // namespace app

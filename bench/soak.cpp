@@ -1,6 +1,8 @@
 // Ten minutes of game time on the drift pad, headless with the null audio backend: resident
 // memory must not grow by more than 1 MB after the first minute. The recorder stays Neutral
-// (its samples grow by design). Scripted input: gas and right held, circling the middle.
+// (its samples grow by design). Scripted input: gas and right held, circling the middle. The car
+// is the one the game ships, with its own sounds, whose one-shots come and go at every gear
+// change.
 // Run: bench_soak (Release); the per-minute resident size goes to stderr.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -12,8 +14,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/ui/UiTestInput.h"
 #include "game/vehicle/car/Vexa_CarControllerV3.h"
-#include "game/vehicle/sound/Vexa_CarSounds.h"
 #include "game/vehicle/settings/Vexa_Settings.h"
+#include "game/vehicle/sound/Vexa_CarSounds.h"
 #include "scenes/DriftPadScene.h"
 
 namespace {
@@ -36,9 +38,11 @@ void DriftPadSoak10min(benchmark::State& state) {
         const scenes::DriftPad pad = scenes::assembleDriftPad();
         engine::Transform& car = pad.car.root->transform();
         car.setPosition({0, car.position().y, 0});
-        // The car's sounds are in the run: their one-shots come and go at every gear change.
-        rt->assemble(
-            [&] { pad.car.controller->sceneObject().addComponent<game::Vexa_CarSounds>(); });
+        const std::size_t sounds = pad.car.root->getComponents<game::Vexa_CarSounds>().size();
+        if (sounds != 1) {
+            state.SkipWithError("the shipped car should carry exactly one sound component");
+            return;
+        }
         engine::UiTestInput touch(*rt);
         touch.press("GasButton", 0);
         touch.press("RightButton", 1);

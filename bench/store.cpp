@@ -11,33 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/ScratchStore.h"
 #include "engine/core/Log.h"
 #include "engine/store/ProgressStore.h"
 
 namespace {
 
-class ScratchStore {
-public:
-    ScratchStore() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "sideslip-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        directory_ = pattern;
-        store_.emplace(directory_);
-    }
-    ~ScratchStore() {
-        store_.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(directory_, ignored);
-    }
-    engine::ProgressStore& store() { return *store_; }
-    const std::filesystem::path& directory() const { return directory_; }
-    void close() { store_.reset(); }
-
-private:
-    std::filesystem::path directory_;
-    std::optional<engine::ProgressStore> store_;
-};
+using bench::ScratchStore;
 
 void CommittedWrite(benchmark::State& state) {
     engine::Log::setEcho(false);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,6 +21,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "game/vehicle/car/Vexa_CarControllerV3.h"
 #include "game/vehicle/settings/Vexa_Settings.h"
+#include "game/vehicle/wheels/Vexa_Skidmarks.h"
 #include "scenes/DriftPadScene.h"
 #include "tests/scenes/WheelTestCar.h"
 
@@ -202,28 +204,79 @@ BENCHMARK(BulletVehicle)
 
 // The game's player car on the drift pad: controller, four wheels with the game's wheel
 // components, helpers, drift detection, scorer and skid marks. One iteration is one frame of
-// 0.02 s, which holds exactly one physics step.
-void PlayerCar(benchmark::State& state) {
-    engine::Log::setEcho(false);
+// 0.02 s, which holds exactly one physics step. Cruising holds 10 m/s on a gentle steer and never
+// slides; drifting holds full throttle and full right lock, a power slide round the middle of
+// the pad at about 105 km/h, with every part of the car at work (skid marks laid every step,
+// the scorer counting, the helpers holding the slide).
+scenes::DriftPad freshPad() {
     game::Vexa_Settings::resetInstance();
-    engine::Runtime rt;
-    const scenes::DriftPad pad = scenes::assembleDriftPad();
-    game::Vexa_CarControllerV3& car = *pad.car.controller;
-    auto drive = [&] {
-        car.gasInput = std::clamp(cruiseSpeed * 3.6f - car.speed, 0.0f, 10.0f) * 0.05f;
-        car.steerInput = 0.3f;
-    };
-    for (int i = 0; i < 250; ++i) {
-        drive();
-        rt.frame(step);
-    }
-    for (auto _ : state) {
-        drive();
-        rt.frame(step);
-    }
-    state.counters["speed_m_s"] = car.speed / 3.6f;
+    return scenes::assembleDriftPad();
 }
-BENCHMARK(PlayerCar)->Unit(benchmark::kMicrosecond);
+
+struct PlayerCarOnPad {
+    engine::Runtime rt;
+    scenes::DriftPad pad;
+    game::Vexa_CarControllerV3& car;
+    game::Vexa_Skidmarks* marks = nullptr;
+    long frames = 0, slidingFrames = 0;
+
+    PlayerCarOnPad() : pad(freshPad()), car(*pad.car.controller) {
+        engine::Transform& root = pad.car.root->transform();
+        root.setPosition({0, root.position().y, 0});
+    }
+    template <class Drive>
+    void frame(Drive drive) {
+        drive(car);
+        rt.frame(step);
+        ++frames;
+        if (car.driftingNow) ++slidingFrames;
+        if (!marks) marks = rt.findObjectOfType<game::Vexa_Skidmarks>();
+    }
+    void report(benchmark::State& state) const {
+        state.counters["speed_kmh"] = car.speed;
+        state.counters["sliding_share"] =
+            frames ? static_cast<double>(slidingFrames) / static_cast<double>(frames) : 0;
+        state.counters["skid_sections"] = marks ? marks->numMarks : 0;
+    }
+};
+
+void cruise(game::Vexa_CarControllerV3& car) {
+    car.gasInput = std::clamp(cruiseSpeed * 3.6f - car.speed, 0.0f, 10.0f) * 0.05f;
+    car.steerInput = 0.3f;
+}
+
+void powerSlide(game::Vexa_CarControllerV3& car) {
+    car.gasInput = 1;
+    car.steerInput = 1;
+}
+
+void PlayerCarCruising(benchmark::State& state) {
+    engine::Log::setEcho(false);
+    PlayerCarOnPad on;
+    for (int i = 0; i < 250; ++i) on.frame(cruise);
+    on.frames = on.slidingFrames = 0;
+    for (auto _ : state) on.frame(cruise);
+    on.report(state);
+    if (on.slidingFrames > 0) state.SkipWithError("the cruising car slid");
+}
+// A fixed count: the power slide's circle creeps across the pad and reaches the barriers after
+// some 2,000 s of game time; 60,000 frames (20 minutes) stay well clear of them.
+constexpr int playerCarFrames = 60000;
+BENCHMARK(PlayerCarCruising)->Unit(benchmark::kMicrosecond)->Iterations(playerCarFrames);
+
+void PlayerCarDrifting(benchmark::State& state) {
+    engine::Log::setEcho(false);
+    PlayerCarOnPad on;
+    for (int i = 0; i < 1500; ++i) on.frame(powerSlide);  // 30 s: up to speed and sliding
+    on.frames = on.slidingFrames = 0;
+    const int sectionsBefore = on.marks ? on.marks->numMarks : 0;
+    for (auto _ : state) on.frame(powerSlide);
+    on.report(state);
+    if (on.slidingFrames * 10 < on.frames * 9) state.SkipWithError("the car did not hold a slide");
+    if (!on.marks || on.marks->numMarks - sectionsBefore < on.frames)
+        state.SkipWithError("the sliding car laid fewer skid marks than one a step");
+}
+BENCHMARK(PlayerCarDrifting)->Unit(benchmark::kMicrosecond)->Iterations(playerCarFrames);
 
 // Keeps each benchmark's time per step (the median when repeated) so the ratios can be
 // printed after the table.
@@ -244,14 +297,16 @@ public:
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        if (microseconds.count("PlayerCar/") &&
-            microseconds.count("BulletVehicle/cars:1/refreshAll:0")) {
-            const double player = microseconds["PlayerCar/"],
-                         bullet = microseconds["BulletVehicle/cars:1/refreshAll:0"];
+        const char* const bulletOne = "BulletVehicle/cars:1/refreshAll:0";
+        for (const auto& [name, target] :
+             {std::pair{"PlayerCarCruising/", 1.2}, std::pair{"PlayerCarDrifting/", 0.8}}) {
+            if (!microseconds.count(name) || !microseconds.count(bulletOne)) continue;
+            const double player = microseconds[name], bullet = microseconds[bulletOne];
             std::printf(
-                "player car: %.2f us/step (%.0f ns), Bullet's vehicle %.2f us/step, ratio %.2fx "
-                "(target <= 1.2x)\n",
-                player, player * 1000, bullet, player / bullet);
+                "%.*s: %.2f us/step, Bullet's vehicle %.2f us/step, ratio %.2fx (target <= "
+                "%.1fx)\n",
+                static_cast<int>(std::strlen(name) - 1), name, player, bullet, player / bullet,
+                target);
         }
         for (const char* cars : {"1", "10"}) {
             const std::string ours = std::string("Ours/cars:") + cars;

@@ -17,9 +17,8 @@ constexpr float dropHeight = 0.5f;  // m above the ground, so the wheels settle 
 
 }  // namespace
 
-LevelCars assembleLevelCars(int carCount, std::string_view trackFile, std::string_view carFile) {
+LevelCars assembleLevelCars(int carCount, std::string_view trackFile) {
     const auto trackPath = engine::contentPath(trackFile);
-    const auto carPath = engine::contentPath(carFile);
     LevelCars level;
     engine::Runtime::current().assemble([&] {
         level.track = assembleTestTrack(trackPath);
@@ -32,7 +31,7 @@ LevelCars assembleLevelCars(int carCount, std::string_view trackFile, std::strin
                                           across * (offset * parkingGap) +
                                           engine::Vector3{0, dropHeight, 0};
             AssembledCar car =
-                assembleCar(carPath, place, level.track.spawnRotation, "Car" + std::to_string(i));
+                assembleRosterCar(i, place, level.track.spawnRotation, "Car" + std::to_string(i));
             car.root->setActive(i == 0);
             level.cars.push_back(car);
         }

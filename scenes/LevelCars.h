@@ -1,9 +1,9 @@
 #pragma once
-// The cars of a level scene, for tests and tools: a track, the vehicle registry, `carCount`
-// cars built from one car file in garage order ("Car0", "Car1", ...), parked side by side with
-// car 0 active and the rest inactive, as a level is authored, and the car chooser that picks
-// the stored one when the scene is created. The chooser comes after the cars, so car 0 is
-// created before the chooser switches it off.
+// The cars of a level scene on the test track, for tests and tools: the vehicle registry, the
+// first `carCount` cars of the roster in garage order ("Car0", "Car1", ...), parked side by side
+// with car 0 active and the rest inactive, and the car chooser that picks the stored one when
+// the scene is created. The chooser comes after the cars, so car 0 is created before the
+// chooser switches it off. (The level scenes author every car inactive; see LevelScene.)
 #include <string_view>
 #include <vector>
 
@@ -25,8 +25,8 @@ struct LevelCars {
 };
 
 // Builds everything in one assembly of the current runtime; a bad track or car file throws a
-// ContentError naming the file and the bad value. Paths are relative to the content directory.
-LevelCars assembleLevelCars(int carCount, std::string_view trackFile = "tracks/test_track.json",
-                            std::string_view carFile = "cars/drift_car.json");
+// ContentError naming the file and the bad value, and more cars than the roster holds
+// std::out_of_range. The track path is relative to the content directory.
+LevelCars assembleLevelCars(int carCount, std::string_view trackFile = "tracks/test_track.json");
 
 }  // namespace scenes

@@ -77,6 +77,7 @@ private:
                 slider.minValue = w.minValue;
                 slider.maxValue = w.maxValue;
                 slider.setValueWithoutNotify(w.value);
+                bindCalls(slider.onValueChanged, w.onValueChanged, file_.file);
                 break;
             }
             case WidgetType::Group:

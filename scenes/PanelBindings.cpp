@@ -1,6 +1,7 @@
 #include "scenes/PanelBindings.h"
 
 #include <charconv>
+#include <functional>
 
 #include "engine/content/ContentError.h"
 #include "engine/core/Ref.h"
@@ -42,7 +43,8 @@ std::string argText(const engine::BindingArg& arg) {
     return std::visit(Text{}, arg);
 }
 
-void bindOne(engine::DesignerEvent& event, const BindingSpec& call, const std::string& file) {
+// What `call` does to the object it names, found in the scene as it now stands.
+std::function<void()> resolve(const BindingSpec& call, const std::string& file) {
     std::string why;
     SceneObject* object = findBound(engine::Runtime::current(), call.object, why);
     if (!object) {
@@ -57,9 +59,16 @@ void bindOne(engine::DesignerEvent& event, const BindingSpec& call, const std::s
             "a " + call.component->name + " on the object \"" + call.object + "\", found none");
     }
     const engine::Ref<engine::Component> target(component);
-    event.addCall(
-        [target, invoke = call.operation->invoke, arg = call.arg] { invoke(*target, arg); },
-        describeCall(call));
+    return [target, invoke = call.operation->invoke, arg = call.arg] { invoke(*target, arg); };
+}
+
+// Resolved once the outermost assembly has built everything; `add` puts one call on the event.
+void bindLater(const std::vector<BindingSpec>& calls, const std::string& file,
+               std::function<void(std::function<void()>, std::string)> add) {
+    if (calls.empty()) return;
+    engine::Runtime::current().atAssemblyEnd([calls, file, add = std::move(add)] {
+        for (const BindingSpec& call : calls) add(resolve(call, file), describeCall(call));
+    });
 }
 
 }  // namespace
@@ -71,10 +80,15 @@ std::string describeCall(const BindingSpec& call) {
 
 void bindCalls(engine::DesignerEvent& event, const std::vector<BindingSpec>& calls,
                const std::string& file) {
-    if (calls.empty()) return;
-    engine::DesignerEvent* target = &event;
-    engine::Runtime::current().atAssemblyEnd([target, calls, file] {
-        for (const BindingSpec& call : calls) bindOne(*target, call, file);
+    bindLater(calls, file, [target = &event](std::function<void()> call, std::string described) {
+        target->addCall(std::move(call), std::move(described));
+    });
+}
+
+void bindCalls(engine::DesignerEventOf<float>& event, const std::vector<BindingSpec>& calls,
+               const std::string& file) {
+    bindLater(calls, file, [target = &event](std::function<void()> call, std::string described) {
+        target->addCall([call = std::move(call)](float) { call(); }, std::move(described));
     });
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Wires a button's bound calls into its designer-set event once the whole scene is built, so a
-// call may name an object that is assembled after the panel.
+// Wires a button's or slider's bound calls into its designer-set event once the whole scene is
+// built, so a call may name an object that is assembled after the panel.
 #include <string>
 #include <vector>
 
@@ -15,6 +15,9 @@ namespace scenes {
 //
 // The object is the active object of that name, else the only inactive one.
 void bindCalls(engine::DesignerEvent& event, const std::vector<BindingSpec>& calls,
+               const std::string& file);
+// A slider's: its calls take their own arguments, not the new value.
+void bindCalls(engine::DesignerEventOf<float>& event, const std::vector<BindingSpec>& calls,
                const std::string& file);
 
 // "MobileControls.Vexa_MobileButtons.SetMobileController(2)", as listings show a call.

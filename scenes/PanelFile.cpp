@@ -9,6 +9,7 @@
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentNode.h"
 #include "engine/content/ContentPaths.h"
+#include "engine/core/SceneObject.h"
 
 namespace scenes {
 namespace {
@@ -18,6 +19,22 @@ using engine::NumberRange;
 using engine::Vector2;
 
 constexpr double longestLength = 100000;  // canvas units: far beyond any screen
+
+// Content switches objects on and off as it calls operations of components:
+// { "object": "Loading", "component": "SceneObject", "call": "SetActive", "arg": true }. The
+// call goes through the object's first component (every widget has its rect).
+[[maybe_unused]] const bool sceneObjectBindings = [] {
+    engine::Bindings::add("SceneObject",
+                          [](const engine::SceneObject& o) -> engine::Component* {
+                              return o.components().empty() ? nullptr
+                                                            : o.components().front().get();
+                          },
+                          {{"SetActive", engine::BindingArgType::Bool,
+                            [](engine::Component& c, const engine::BindingArg& on) {
+                                c.sceneObject().setActive(std::get<bool>(on));
+                            }}});
+    return true;
+}();
 
 const NumberRange fraction = NumberRange::between(0, 1);
 const NumberRange length = NumberRange::between(-longestLength, longestLength);
@@ -147,6 +164,14 @@ BindingSpec readBinding(const ContentNode& node) {
     return b;
 }
 
+std::vector<BindingSpec> readBindings(const ContentNode& node, std::string_view key) {
+    std::vector<BindingSpec> calls;
+    if (node.has(key)) {
+        for (const ContentNode& b : node.array(key)) calls.push_back(readBinding(b));
+    }
+    return calls;
+}
+
 std::vector<std::string_view> allowedKeys(WidgetType type) {
     std::vector<std::string_view> keys{"name", "type", "rect", "active", "role", "children"};
     const auto add = [&keys](std::initializer_list<std::string_view> more) {
@@ -163,7 +188,7 @@ std::vector<std::string_view> allowedKeys(WidgetType type) {
             add({"color", "look", "interactable", "onClick"});
             break;
         case WidgetType::Slider:
-            add({"color", "look", "minValue", "maxValue", "value"});
+            add({"color", "look", "minValue", "maxValue", "value", "onValueChanged"});
             break;
         case WidgetType::Pedal:
             add({"color", "look", "slider"});
@@ -215,10 +240,7 @@ void readTypeFields(const ContentNode& node, WidgetSpec& w) {
             break;
         case WidgetType::Button:
             w.interactable = node.boolean("interactable", true);
-            if (node.has("onClick")) {
-                for (const ContentNode& b : node.array("onClick"))
-                    w.onClick.push_back(readBinding(b));
-            }
+            w.onClick = readBindings(node, "onClick");
             break;
         case WidgetType::Slider: {
             w.minValue = number(node, "minValue", 0, length);
@@ -229,6 +251,7 @@ void readTypeFields(const ContentNode& node, WidgetSpec& w) {
             }
             w.value =
                 number(node, "value", w.minValue, NumberRange::between(w.minValue, w.maxValue));
+            w.onValueChanged = readBindings(node, "onValueChanged");
             break;
         }
         case WidgetType::Pedal:
@@ -314,7 +337,8 @@ const WidgetSpec* PanelFile::find(std::string_view name) const {
 
 const WidgetSpec& PanelFile::require(std::string_view name, std::optional<WidgetType> type) const {
     const WidgetSpec* w = find(name);
-    const std::string quoted = "\"" + std::string(name) + "\"";
+    std::string quoted(1, '"');
+    quoted.append(name).push_back('"');
     if (!w)
         throw engine::ContentError(file, "/widgets", "a widget named " + quoted + ", found none");
     if (type && w->type != *type) {

@@ -33,8 +33,11 @@
 //   button     "interactable" (default true), "onClick": bound calls, fired in order:
 //              { "object": name, "component": type, "call": operation, "arg": value }
 //              "arg" is absent for an operation without one, else a string, an integer, a
-//              number or true/false as the operation takes (see engine/core/Bindings.h)
-//   slider     "minValue", "maxValue", "value"
+//              number or true/false as the operation takes (see engine/core/Bindings.h);
+//              "component": "SceneObject" with "call": "SetActive" switches the object itself
+//              on or off ("arg": true or false)
+//   slider     "minValue", "maxValue", "value", "onValueChanged": bound calls (as "onClick"),
+//              fired in order whenever the value changes; they take their "arg", not the value
 //   group      "alpha" (0..1): fades everything in it
 //   pedal      a button (or with "slider": true a slider) that ramps a driving input
 //   steeringWheel  "maximumAngle" (degrees), "resetSpeed" (degrees per frame),
@@ -84,8 +87,8 @@ struct WidgetRect {
     float rotation = 0;                   // degrees, anticlockwise
 };
 
-// One bound call of a button, checked against the bindings catalogue when read; the object is
-// found when the scene is assembled.
+// One bound call of a button or slider, checked against the bindings catalogue when read; the
+// object is found when the scene is assembled.
 struct BindingSpec {
     std::string pointer;  // JSON pointer of the binding in its file
     std::string object;
@@ -116,6 +119,7 @@ struct WidgetSpec {
 
     // Slider, and a pedal with "slider": true.
     float minValue = 0, maxValue = 1, value = 0;
+    std::vector<BindingSpec> onValueChanged;
     bool slider = false;
 
     // Group.

@@ -19,9 +19,19 @@ constexpr float respawnMargin = 2;     // m beyond the barriers' far face that c
 
 }  // namespace
 
+engine::Vector3 carStartPosition(const Track& track) {
+    return track.startPosition + engine::Vector3{0, carDropHeight, 0};
+}
+
 TrackScene assembleTrackScene(std::string_view trackFile, std::string_view carFile) {
-    const auto trackPath = engine::contentPath(trackFile);
     const auto carPath = engine::contentPath(carFile);
+    return assembleTrackScene(trackFile, [&carPath](const Track& track) {
+        return assembleCar(carPath, carStartPosition(track), track.startRotation);
+    });
+}
+
+TrackScene assembleTrackScene(std::string_view trackFile, const TrackCars& cars) {
+    const auto trackPath = engine::contentPath(trackFile);
     // The car cannot drive without these; a bad one refuses the scene before anything is built.
     game::Vexa_Settings::requireInstance();
     game::Vexa_GroundMaterials::requireInstance();
@@ -40,7 +50,7 @@ TrackScene assembleTrackScene(std::string_view trackFile, std::string_view carFi
 
         const engine::Vector3 start = scene.track.startPosition;
         const engine::Quaternion facing = scene.track.startRotation;
-        scene.car = assembleCar(carPath, start + engine::Vector3{0, carDropHeight, 0}, facing);
+        scene.car = cars(scene.track);
         assembleChaseCamera(cameraViews, start + facing * engine::Vector3{0, 3, -8}, facing);
         scene.controls = assembleMobileControls();
         assembleDriftHud(scorer);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -54,6 +55,30 @@ public:
     virtual void onDisable() {}
     virtual void onDestroy() {}
 
+    // The per-frame callbacks, as bits: which of them a component's class overrides.
+    enum FrameCallback : std::uint8_t {
+        physicsStepCallback = 1,
+        guiCallback = 2,
+        updateCallback = 4,
+        lateUpdateCallback = 8,
+        everyFrameCallback = 15,
+    };
+    // The per-frame callbacks class T overrides, worked out when it is compiled. A callback T
+    // cannot be asked about (overridden out of reach) counts as overridden.
+    template <class T>
+    static constexpr std::uint8_t frameCallbacksOf() {
+        using Empty = void (Component::*)();
+        std::uint8_t bits = 0;
+        if (!requires { requires std::is_same_v<decltype(&T::onPhysicsStep), Empty>; })
+            bits |= physicsStepCallback;
+        if (!requires { requires std::is_same_v<decltype(&T::onGui), Empty>; }) bits |= guiCallback;
+        if (!requires { requires std::is_same_v<decltype(&T::onUpdate), Empty>; })
+            bits |= updateCallback;
+        if (!requires { requires std::is_same_v<decltype(&T::onLateUpdate), Empty>; })
+            bits |= lateUpdateCallback;
+        return bits;
+    }
+
 protected:
     Component() = default;
 
@@ -61,6 +86,9 @@ private:
     friend class Runtime;
     friend class SceneObject;
 
+    // Each phase of the frame visits only the components whose class overrides its callback
+    // (set from the class when the component is added).
+    std::uint8_t frameCallbacks_ = everyFrameCallback;
     SceneObject* owner_ = nullptr;
     std::uint64_t sequence_ = 0;  // creation order, which orders every phase
     std::uint64_t enabledFrame_ =

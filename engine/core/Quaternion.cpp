@@ -47,8 +47,16 @@ Quaternion Quaternion::angleAxis(float degrees, Vector3 axis) {
 }
 
 Quaternion Quaternion::euler(float pitchX, float yawY, float rollZ) {
-    return angleAxis(yawY, Vector3::up()) * angleAxis(pitchX, Vector3::right()) *
-           angleAxis(rollZ, Vector3::forward());
+    // angleAxis(yaw, up) * angleAxis(pitch, right) * angleAxis(roll, forward), multiplied out:
+    // the terms the unit axes make zero are left out, the others are summed in the same order,
+    // so the result is the same (cars and cameras ask for several of these every frame).
+    const float hx = pitchX * math::deg2Rad * 0.5f, hy = yawY * math::deg2Rad * 0.5f,
+                hz = rollZ * math::deg2Rad * 0.5f;
+    const float sx = std::sin(hx), cx = std::cos(hx);
+    const float sy = std::sin(hy), cy = std::cos(hy);
+    const float sz = std::sin(hz), cz = std::cos(hz);
+    const float ax = cy * sx, ay = sy * cx, az = -(sy * sx), aw = cy * cx;  // yaw * pitch
+    return {ax * cz + ay * sz, ay * cz - ax * sz, aw * sz + az * cz, aw * cz - az * sz};
 }
 
 Vector3 Quaternion::eulerAngles() const {

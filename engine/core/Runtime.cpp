@@ -1,6 +1,7 @@
 #include "engine/core/Runtime.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -40,6 +41,11 @@ void Runtime::logServiceFailure(const std::string& what, const char* message) {
     errors_.error(what + ": " + message, unscaledTime_);
 }
 
+std::size_t Runtime::newServiceSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
+
 RoutineWait makeWait(WaitKind kind, double seconds) {
     return Runtime::current().makeWait(kind, seconds);
 }
@@ -58,6 +64,7 @@ Runtime::~Runtime() {
     collectGarbage();
     routines_.clear();
     serviceOrder_.clear();
+    serviceSlots_.clear();
     services_.clear();
     errors_.flushAll();
     std::erase(liveRuntimes(), this);
@@ -111,12 +118,12 @@ void Runtime::frame(double realDeltaSeconds) {
 
     callServices("UI events", &RuntimeService::uiEvents);
     runGuiEvents();
-    runPhase("onUpdate", [](Component& c) { c.onUpdate(); });
+    runPhase(updatePhase, "onUpdate", [](Component& c) { c.onUpdate(); });
 
     resumeRoutines(WaitKind::Seconds);
     runDelayedCalls();
 
-    runPhase("onLateUpdate", [](Component& c) { c.onLateUpdate(); });
+    runPhase(lateUpdatePhase, "onLateUpdate", [](Component& c) { c.onLateUpdate(); });
     callServices("after late update", &RuntimeService::afterLateUpdate);
     callServices("render", &RuntimeService::render);
 
@@ -149,11 +156,12 @@ void Runtime::runFrames(int count, double framesPerSecond) {
 }
 
 template <class Callback>
-void Runtime::runPhase(const char* what, Callback callback) {
+void Runtime::runPhase(Phase phase, const char* what, Callback callback) {
     // Components created during the phase wait for their start anyway, so the count is fixed.
-    const std::size_t n = components_.size();
+    const std::vector<Component*>& components = phaseComponents_[phase];
+    const std::size_t n = components.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = components[i];
         if (!c->started_ || !c->enabledCalled_) continue;
         dispatch(c, what, [&] { callback(*c); });
     }
@@ -198,7 +206,7 @@ void Runtime::runPhysicsStep() {
     inPhysics_ = true;
     ++physicsSteps_;
     physicsTime_ += fixedStep_;
-    runPhase("onPhysicsStep", [](Component& c) { c.onPhysicsStep(); });
+    runPhase(physicsStepPhase, "onPhysicsStep", [](Component& c) { c.onPhysicsStep(); });
     for (std::size_t i = 0; i < serviceOrder_.size(); ++i) {
         try {
             serviceOrder_[i]->physicsStep(fixedStep_);
@@ -218,7 +226,7 @@ void Runtime::runGuiEvents() {
     guiEvents_.push_back(GuiEvent{});  // the repaint, so every onGui runs once a frame
     for (const GuiEvent& event : guiEvents_) {
         guiEvent_ = event;
-        runPhase("onGui", [](Component& c) { c.onGui(); });
+        runPhase(guiPhase, "onGui", [](Component& c) { c.onGui(); });
     }
     guiEvent_ = GuiEvent{};
 }
@@ -345,9 +353,11 @@ void Runtime::runDelayedCalls() {
 
 void Runtime::cancelDelayedCalls(const Behaviour& owner, const std::string* name) {
     for (DelayedCall& d : delayedCalls_) {
-        if (d.owner == &owner && (!name || d.name == *name)) d.cancelled = true;
+        if (d.owner == &owner && !d.cancelled && (!name || d.name == *name)) {
+            d.cancelled = true;
+            garbage_ = true;
+        }
     }
-    garbage_ = true;
 }
 
 bool Runtime::delayedCallPending(const Behaviour& owner, const std::string& name) const {
@@ -359,6 +369,7 @@ bool Runtime::delayedCallPending(const Behaviour& owner, const std::string& name
 // ---- objects, creation and activation -------------------------------------------------------
 
 SceneObject& Runtime::createObject(std::string name) {
+    ++structureVersion_;
     objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
     SceneObject& object = *objects_.back();
     object.sequence_ = nextSequence_++;
@@ -456,6 +467,7 @@ SceneObject& Runtime::instantiateUnder(const Template& t, Transform* parent,
 }
 
 void Runtime::componentAttached(SceneObject& object, Component& component) {
+    ++structureVersion_;
     if (assembling()) {
         // Creation waits for the assembly; an object created outside it still has to be visited.
         if (std::find(assemblyQueue_.begin(), assemblyQueue_.end(), &object) ==
@@ -474,6 +486,12 @@ void Runtime::createComponent(Component& c) {
     c.created_ = true;
     c.sequence_ = nextSequence_++;
     components_.push_back(&c);
+    constexpr std::uint8_t phaseBits[phaseCount] = {
+        Component::physicsStepCallback, Component::guiCallback, Component::updateCallback,
+        Component::lateUpdateCallback};
+    for (int phase = 0; phase < phaseCount; ++phase) {
+        if (c.frameCallbacks_ & phaseBits[phase]) phaseComponents_[phase].push_back(&c);
+    }
     dispatch(&c, "onCreate", [&c] { c.onCreate(); });
 }
 
@@ -506,6 +524,7 @@ void Runtime::propagateActive(SceneObject& object, bool parentActive,
 }
 
 void Runtime::activeChanged(SceneObject& object) {
+    ++structureVersion_;
     std::vector<SceneObject*> changed;
     const SceneObject* parent = object.parent();
     propagateActive(object, parent ? parent->activeInHierarchy_ : true, changed);
@@ -525,6 +544,7 @@ void Runtime::activeChanged(SceneObject& object) {
 }
 
 void Runtime::behaviourEnabledChanged(Behaviour& b) {
+    ++structureVersion_;
     if (!b.created_ || !b.sceneObject().activeInHierarchy()) return;
     if (b.enabled()) {
         enableComponent(b);
@@ -556,6 +576,7 @@ void Runtime::processDestroys() {
     // Destroy callbacks may ask for more destruction; keep going until the queues are empty.
     for (int round = 0; round < 64 && (!destroyObjects_.empty() || !destroyComponents_.empty());
          ++round) {
+        ++structureVersion_;
         std::vector<Component*> components = std::move(destroyComponents_);
         std::vector<SceneObject*> objects = std::move(destroyObjects_);
         destroyComponents_.clear();
@@ -577,6 +598,7 @@ void Runtime::processDestroys() {
 }
 
 void Runtime::destroyTree(SceneObject& root) {
+    ++structureVersion_;
     if (!root.alive()) return;
     std::vector<SceneObject*> tree;
     std::vector<SceneObject*> stack{&root};
@@ -612,14 +634,23 @@ void Runtime::destroyTree(SceneObject& root) {
 }
 
 void Runtime::collectGarbage() {
-    if (!garbage_) return;
-    garbage_ = false;
+    // Finished routines and cancelled calls only leave their own lists; the objects are swept
+    // only when something was destroyed (whose routines and calls go first, as they point at
+    // their owners).
+    if (garbage_) {
+        garbage_ = false;
+        eraseIf(routines_,
+                [](const auto& e) { return !e->running && (e->finished || !e->owner->alive()); });
+        eraseIf(delayedCalls_,
+                [](const DelayedCall& d) { return d.cancelled || !d.owner->alive(); });
+    }
+    if (!deadObjects_) return;
+    deadObjects_ = false;
     eraseIf(components_, [](Component* c) { return !c->alive(); });
+    for (auto& components : phaseComponents_)
+        eraseIf(components, [](Component* c) { return !c->alive(); });
     eraseIf(pendingStarts_, [](Component* c) { return !c->alive(); });
     eraseIf(assemblyQueue_, [](SceneObject* o) { return !o->alive(); });
-    eraseIf(routines_,
-            [](const auto& e) { return !e->running && (e->finished || !e->owner->alive()); });
-    eraseIf(delayedCalls_, [](const DelayedCall& d) { return d.cancelled || !d.owner->alive(); });
     for (auto& object : objects_) {
         if (!object->alive()) continue;
         eraseIf(object->components_, [](const auto& c) { return !c->alive(); });

@@ -136,22 +136,30 @@ public:
         return found;
     }
     const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
+    // Grows whenever the scene's shape may have changed: an object made, activated,
+    // deactivated, re-parented or destroyed, a component added or destroyed, a behaviour
+    // enabled or disabled. Caches of what is in the scene (the UI's widget lists) compare it.
+    std::uint64_t structureVersion() const { return structureVersion_; }
 
     // Services: engine systems that join the frame. One instance per type, made on first use.
+    // Game code asks for some of them many times a frame, so each type has a slot number and
+    // a lookup is an index, not a hash of the type's name.
     template <class T, class... Args>
     T& service(Args&&... args) {
-        auto it = services_.find(std::type_index(typeid(T)));
-        if (it != services_.end()) return static_cast<T&>(*it->second);
+        if (T* found = findService<T>()) return *found;
         auto made = std::make_unique<T>(*this, std::forward<Args>(args)...);
         T& ref = *made;
         serviceOrder_.push_back(made.get());
+        const std::size_t slot = serviceSlot<T>();
+        if (serviceSlots_.size() <= slot) serviceSlots_.resize(slot + 1, nullptr);
+        serviceSlots_[slot] = made.get();
         services_.emplace(std::type_index(typeid(T)), std::move(made));
         return ref;
     }
     template <class T>
     T* findService() const {
-        auto it = services_.find(std::type_index(typeid(T)));
-        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+        const std::size_t slot = serviceSlot<T>();
+        return slot < serviceSlots_.size() ? static_cast<T*>(serviceSlots_[slot]) : nullptr;
     }
 
     // The dispatcher: runs game code, logging an escaping exception with the object and
@@ -212,6 +220,14 @@ private:
         bool cancelled = false;
     };
 
+    // The slot of service type T, numbered on first use.
+    static std::size_t newServiceSlot();
+    template <class T>
+    static std::size_t serviceSlot() {
+        static const std::size_t slot = newServiceSlot();
+        return slot;
+    }
+
     SceneObject& instantiateUnder(const Template& t, Transform* parent,
                                   const std::function<void(Transform&)>& place);
     template <class Method, class... Args>
@@ -221,8 +237,11 @@ private:
     void runPhysicsCatchUp();
     void runPhysicsStep();
     void runGuiEvents();
+    // The components a phase of the frame visits: those whose class overrides its callback,
+    // in creation order.
+    enum Phase { physicsStepPhase, guiPhase, updatePhase, lateUpdatePhase, phaseCount };
     template <class Callback>
-    void runPhase(const char* what, Callback callback);
+    void runPhase(Phase phase, const char* what, Callback callback);
     void resumeRoutines(WaitKind kind);
     void resume(RoutineEntry& entry);
     void runDelayedCalls();
@@ -241,7 +260,8 @@ private:
                          std::vector<SceneObject*>& changed);
 
     std::vector<std::unique_ptr<SceneObject>> objects_;
-    std::vector<Component*> components_;  // created components, in creation order
+    std::vector<Component*> components_;                   // created components, in creation order
+    std::vector<Component*> phaseComponents_[phaseCount];  // per phase, in creation order
     std::vector<Component*> pendingStarts_;
     std::vector<SceneObject*> assemblyQueue_;
     std::vector<std::function<void()>> assemblyEndActions_;
@@ -251,6 +271,7 @@ private:
     std::vector<Component*> destroyComponents_;
     std::unordered_map<std::type_index, std::unique_ptr<RuntimeService>> services_;
     std::vector<RuntimeService*> serviceOrder_;
+    std::vector<RuntimeService*> serviceSlots_;  // by slot number; null where none was made
     SceneList scenes_;
     std::optional<int> requestedScene_;
     std::optional<std::string> sceneLoadFailure_;
@@ -268,6 +289,7 @@ private:
     GuiEvent guiEvent_;
     std::vector<GuiEvent> guiEvents_;  // this frame's, kept for its storage
     std::uint64_t frame_ = 0, physicsSteps_ = 0;
+    std::uint64_t structureVersion_ = 0;
     std::uint64_t nextSequence_ = 1, nextTicket_ = 1;
     bool quitRequested_ = false;
     bool garbage_ = false;      // finished routines or cancelled calls to drop

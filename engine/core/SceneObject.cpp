@@ -42,9 +42,10 @@ bool SceneObject::isLive(const Component& c) {
     return c.alive();
 }
 
-void SceneObject::attach(std::unique_ptr<Component> component) {
+void SceneObject::attach(std::unique_ptr<Component> component, std::uint8_t frameCallbacks) {
     Component& c = *component;
     c.owner_ = this;
+    c.frameCallbacks_ = frameCallbacks;
     components_.push_back(std::move(component));
     runtime_->componentAttached(*this, c);
 }

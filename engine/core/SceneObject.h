@@ -2,6 +2,7 @@
 // A node of the scene: name, tag, layer, active flag, a transform and its components.
 // Objects are owned by the runtime (their scene or the persistent set); everything else holds
 // Ref<SceneObject> handles.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -51,7 +52,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>, "components derive from Component");
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
-        attach(std::move(component));
+        attach(std::move(component), T::template frameCallbacksOf<T>());
         return ref;
     }
 
@@ -114,7 +115,8 @@ private:
             child->sceneObject().collectInChildren(found, includeInactive);
     }
     static bool isLive(const Component& c);
-    void attach(std::unique_ptr<Component> component);
+    // `frameCallbacks`: the per-frame callbacks the component's class overrides.
+    void attach(std::unique_ptr<Component> component, std::uint8_t frameCallbacks);
     void parentChanged();
 
     Runtime* runtime_;

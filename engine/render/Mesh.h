@@ -5,7 +5,12 @@
 // Per-vertex arrays (normals, tangents, colours, uv) are empty or one entry per vertex. A bad
 // array or triangle list is refused with an error line and leaves the mesh as it was; setting
 // vertices of another count drops the per-vertex arrays that described the old ones.
+//
+// A mesh that changes a little every frame (skid marks) is written in place, a range at a time
+// (writeVertices, writeTriangles): the bounds then grow to hold what was written, and
+// changesSince tells a renderer which ranges to upload again instead of the whole mesh.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,6 +49,36 @@ public:
     // Empties every array (keeping their storage).
     void clear();
 
+    // Vertices for writeVertices: positions, and one value per position for each per-vertex
+    // array the mesh holds (an empty span for each array it does not hold). Written into an
+    // empty mesh, the spans given decide which arrays it holds.
+    struct VertexRange {
+        std::span<const Vector3> vertices;
+        std::span<const Vector3> normals;
+        std::span<const Vector4> tangents;
+        std::span<const Color> colors;
+        std::span<const Vector2> uv;
+    };
+    // Overwrites the vertices from `first` on. A range may run past the last vertex, or start
+    // right after it, and then grows the mesh. The bounds grow to hold the written vertices
+    // (they never shrink under a range write: what was overwritten stays inside them).
+    bool writeVertices(int first, const VertexRange& range);
+    // Overwrites triangle indices from `first` (a multiple of 3) on, growing the list the same
+    // way; every index must name an existing vertex.
+    bool writeTriangles(int first, std::span<const int> indices);
+
+    // What changed since the mesh had `version`: the vertices [firstVertex, vertexEnd) and the
+    // indices [firstIndex, indexEnd) of range writes (empty ranges when nothing changed), or
+    // `everything` when the mesh cannot tell (it was set whole since then, or `version` is
+    // older than the ranges it keeps). Ranges are kept from the last time they were asked for,
+    // so a renderer that asks once per upload is always told its exact ranges.
+    struct Changes {
+        bool everything = true;
+        int firstVertex = 0, vertexEnd = 0;
+        int firstIndex = 0, indexEnd = 0;
+    };
+    Changes changesSince(std::uint64_t version) const;
+
     const Bounds& bounds() const { return bounds_; }
     std::uint64_t version() const { return version_; }
 
@@ -52,6 +87,10 @@ private:
     bool setPerVertex(std::vector<T>& target, const std::vector<T>& values, const char* what);
     void refuse(const std::string& why) const;
     void recalculateBounds();
+    // Every whole-array change: range writes begin again from here.
+    void changedWhole();
+    // A range write of vertices [v0, v1) and indices [i0, i1).
+    void changedRange(int v0, int v1, int i0, int i1);
 
     std::string name_;
     std::vector<Vector3> vertices_;
@@ -62,6 +101,12 @@ private:
     std::vector<int> triangles_;
     Bounds bounds_;
     std::uint64_t version_ = 0;
+    // Range writes since version rangesSince_; `rangesAsked_` once a renderer has read them, so
+    // the next write starts a fresh set.
+    std::uint64_t rangesSince_ = 0;
+    int changedVertices_[2] = {0, 0};
+    int changedIndices_[2] = {0, 0};
+    mutable bool rangesAsked_ = false;
 };
 
 }  // namespace engine

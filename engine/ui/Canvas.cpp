@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Runtime.h"
+#include "engine/core/RuntimeService.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiGraphic.h"
@@ -21,6 +22,12 @@ void collectGraphics(SceneObject& object, std::vector<UiGraphic*>& found) {
     }
 }
 
+// The runtime's active canvases in creation order, so finding them never scans the scene.
+struct CanvasList : RuntimeService {
+    explicit CanvasList(Runtime&) {}
+    std::vector<Canvas*> enabled;
+};
+
 }  // namespace
 
 float Canvas::scale() const {
@@ -34,14 +41,22 @@ Vector2 Canvas::size() const {
     return {static_cast<float>(Screen::width()) / s, static_cast<float>(Screen::height()) / s};
 }
 
-std::vector<UiGraphic*> Canvas::graphicsInDrawOrder() const {
-    std::vector<UiGraphic*> found;
-    collectGraphics(sceneObject(), found);
-    return found;
+const std::vector<UiGraphic*>& Canvas::graphicsInDrawOrder() const {
+    // Pointer routing asks for the widgets every frame a finger is down, and drawing every
+    // frame: collect them again only when the scene's shape changed.
+    const std::uint64_t version = sceneObject().runtime().structureVersion();
+    if (!graphicsCached_ || graphicsVersion_ != version) {
+        graphics_.clear();
+        collectGraphics(sceneObject(), graphics_);
+        graphicsVersion_ = version;
+        graphicsCached_ = true;
+    }
+    return graphics_;
 }
 
 std::vector<Canvas*> Canvas::inDrawOrder(const Runtime& runtime) {
-    std::vector<Canvas*> canvases = runtime.findObjectsOfType<Canvas>();
+    const CanvasList* list = runtime.findService<CanvasList>();
+    std::vector<Canvas*> canvases = list ? list->enabled : std::vector<Canvas*>{};
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
     return canvases;
@@ -49,6 +64,18 @@ std::vector<Canvas*> Canvas::inDrawOrder(const Runtime& runtime) {
 
 void Canvas::onCreate() {
     sceneObject().runtime().service<EventSystem>();
+}
+
+void Canvas::onEnable() {
+    std::vector<Canvas*>& enabled = sceneObject().runtime().service<CanvasList>().enabled;
+    const auto at = std::upper_bound(
+        enabled.begin(), enabled.end(), this,
+        [](const Canvas* a, const Canvas* b) { return a->creationOrder() < b->creationOrder(); });
+    enabled.insert(at, this);
+}
+
+void Canvas::onDisable() {
+    std::erase(sceneObject().runtime().service<CanvasList>().enabled, this);
 }
 
 }  // namespace engine

@@ -26,12 +26,20 @@ public:
 
     // This canvas's active, enabled graphics, bottom first: depth first through the tree,
     // parents before children, siblings in order. Nested canvases are left to themselves.
-    std::vector<UiGraphic*> graphicsInDrawOrder() const;
+    // The list is kept until the scene's shape changes (Runtime::structureVersion).
+    const std::vector<UiGraphic*>& graphicsInDrawOrder() const;
     // The runtime's active canvases, bottom first (by sort order, then creation order).
     static std::vector<Canvas*> inDrawOrder(const Runtime& runtime);
 
     // Makes sure the runtime routes pointer events.
     void onCreate() override;
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    mutable std::vector<UiGraphic*> graphics_;
+    mutable std::uint64_t graphicsVersion_ = 0;
+    mutable bool graphicsCached_ = false;
 };
 
 }  // namespace engine

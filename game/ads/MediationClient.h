@@ -30,6 +30,8 @@ public:
     void ShowBanner();
     void HideBanner();
     void ShowFullscreenAd();
+    // The banner has been made (the service initialised), so showing it shows something.
+    bool bannerCreated() const { return mediationSetUp_; }
 
 protected:
     virtual std::string mediationSdkKey() const = 0;

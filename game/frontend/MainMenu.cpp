@@ -12,6 +12,7 @@
 #include "game/progress/NumberDisplay.h"
 #include "game/progress/Progress.h"
 #include "game/progress/ProgressKeys.h"
+#include "game/vehicle/controls/SteeringCalibration.h"
 
 namespace game {
 
@@ -74,7 +75,9 @@ void MainMenu::applyStoredQuality() {
 void MainMenu::restoreSensitivity() {
     const float stored = engine::ProgressStore::current().getFloat(keys::Sensitivity);
     if (stored != 0.0f) {
-        sensitivity->setValue(stored);
+        // What the steering takes: a value it refuses (a hand-edited store) shows as the
+        // default it steers with instead.
+        sensitivity->setValue(SteeringCalibration::stored().sensitivity);
         return;
     }
     // 0 means never set (a slider moved to 0 counts as unset too).

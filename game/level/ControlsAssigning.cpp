@@ -1,10 +1,17 @@
 #include "game/level/ControlsAssigning.h"
 
+#include "engine/core/Bindings.h"
 #include "engine/store/ProgressStore.h"
 #include "game/progress/ProgressKeys.h"
 #include "game/vehicle/settings/Vexa_Settings.h"
 
 namespace game {
+
+// The two control-scheme buttons bind to it by name.
+const engine::BindableOperations<ControlsAssigning> bindings{
+    {"SetControls", &ControlsAssigning::SetControls},
+    {"wheelButton", &ControlsAssigning::wheelButton},
+    {"TouchButton", &ControlsAssigning::TouchButton}};
 
 void ControlsAssigning::onCreate() {
     SetControls();

@@ -33,14 +33,20 @@ std::int32_t coinsFor(float total) {
 
 void DriftManager::StartDrfit() {
     showScoreLabel(true);
-    stopRoutine(stopDriftNowName);
+    if (isRoutineRunning(stopDriftNowName)) stopRoutine(stopDriftNowName);
     isDrifting = true;
 }
 
 void DriftManager::StopDrift() {
-    // Every non-sliding step starts one more timer; the next StartDrfit cancels them all, so
-    // together they act as one timer from the first non-sliding step.
-    if (!isRunningDrift) startRoutine(stopDriftNowName, stopDriftNow());
+    if (isRunningDrift) return;
+    // As designed, every non-sliding step starts one more timer and the next StartDrfit cancels
+    // them all; each does the same, so together they act as the one timer of the first
+    // non-sliding step, which is the one kept here. A timer started with no drift open and the
+    // label hidden would change nothing when it ran out, so none is started: a car that is not
+    // drifting costs the scorer nothing.
+    if (isRoutineRunning(stopDriftNowName)) return;
+    if (!isDrifting && !driftScoreText->sceneObject().activeSelf()) return;
+    startRoutine(stopDriftNowName, stopDriftNow());
 }
 
 engine::Routine DriftManager::stopDriftNow() {
@@ -119,7 +125,7 @@ void DriftManager::score() {
             driftScoreMenu->setActive(true);
             startRoutine(driftFactorName, DriftFactor());
         }
-        driftScoreText->text = floorText(driftScore);
+        showDriftPoints();
         // From the banked total only: the open drift reaches the coins with the next drift.
         earnedCoin = coinsFor(totalDriftScore);
         saved = false;
@@ -137,6 +143,17 @@ void DriftManager::score() {
         stopRoutine(driftFactorName);
         driftFactor = 1;
     }
+}
+
+void DriftManager::showDriftPoints() {
+    // Written every frame of a drift, but the whole points change a few times a second: the
+    // text is made again only when they did, or when something else wrote the label.
+    const float whole = std::floor(driftScore);
+    std::string& text = driftScoreText->text;
+    if (whole == shownDriftPoints_ && text == shownDriftText_) return;
+    text = floorText(driftScore);
+    shownDriftPoints_ = whole;
+    shownDriftText_ = text;
 }
 
 void DriftManager::showScoreLabel(bool shown) {

@@ -4,6 +4,7 @@
 // every frame; the level controller clears isDrift at level end and reads earnedCoin.
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -85,6 +86,10 @@ private:
     void checkRoad();
     static std::optional<RoadProbe> playerCarProbe();
     void showScoreLabel(bool shown);
+    void showDriftPoints();
+
+    float shownDriftPoints_ = std::numeric_limits<float>::quiet_NaN();  // whole points shown
+    std::string shownDriftText_;  // the text they were shown as
 };
 
 }  // namespace game

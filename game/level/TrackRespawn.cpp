@@ -51,10 +51,28 @@ float TrackRespawn::distanceFromPath(Vector3 position) const {
     return nearest;
 }
 
+int TrackRespawn::nearestPassed(Vector3 position) const {
+    int nearest = -1;
+    float nearestDistance = std::numeric_limits<float>::infinity();
+    for (std::size_t k = 0; k < count(); ++k) {
+        const float distance = Vector3::distance(position, waypoints[k]->transform().position());
+        if (distance < nearestDistance && hasPassed(k, position)) {
+            nearest = static_cast<int>(k);
+            nearestDistance = distance;
+        }
+    }
+    return nearest;
+}
+
 void TrackRespawn::onUpdate() {
     Vexa_CarControllerV3* target = watched();
     if (!target || count() < 2) return;
     const Vector3 position = target->transform().position();
+    const Vexa_Recorder* replay = Vexa_SceneManager::Instance()->recorder.tryGet();
+    if (replay && replay->mode == Vexa_Recorder::Mode::Play) {
+        lastPassed = nearestPassed(position);
+        return;
+    }
     // At most a few waypoints a frame, however long the frame.
     for (int step = 0; step < 4; ++step) {
         const std::size_t next = static_cast<std::size_t>(lastPassed + 1) % count();

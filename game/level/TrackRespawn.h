@@ -5,6 +5,10 @@
 // `maxDistanceFromPath` from the chain of waypoints (that is, beyond the barriers), is set
 // down at the last waypoint it passed, at rest, facing the way the waypoint faces.
 //
+// While the registry's recorder plays a run back, the replay moves the car (it starts by setting
+// it at the first recorded pose): the car is never put back then, and the last waypoint passed
+// is found again from where the car stands, so the end of the replay finds it up to date.
+//
 // It sits in the level rather than on the car so it works with any car the level activates,
 // and it needs only the waypoints, not the track they came from.
 #include <vector>
@@ -38,6 +42,8 @@ public:
 private:
     Vexa_CarControllerV3* watched() const;
     bool hasPassed(std::size_t index, engine::Vector3 position) const;
+    // The nearest waypoint the car is beyond, for a car moved by something else; -1 for none.
+    int nearestPassed(engine::Vector3 position) const;
     float distanceFromPath(engine::Vector3 position) const;
     std::size_t count() const { return waypoints.size(); }
 };

@@ -7,6 +7,9 @@ namespace game {
 
 class WheelsChange : public engine::Behaviour {
 public:
+    // Out of line, so whatever makes one links this file and the operation it registers.
+    ~WheelsChange() override;
+
     void changewheel(int index);
 };
 

@@ -31,6 +31,13 @@ inline constexpr std::string_view Sensitivity = "Sensitivity";          // float
 inline constexpr std::string_view Controls = "Controls";  // 0 = touch buttons, 1 = wheel
 inline constexpr std::string_view Wheel = "wheel";        // wheel catalogue index
 
+// Steering calibration (see game/vehicle/controls/SteeringCalibration.h); absent keys steer as
+// shipped. "Sensitivity" above is its gain.
+inline constexpr std::string_view SteeringDeadZone = "SteeringDeadZone";  // float, of full lock
+inline constexpr std::string_view SteeringCurve = "SteeringCurve";  // float, 0 linear, 1 cubic
+inline constexpr std::string_view TiltCentre = "TiltCentre";        // float, g of sideways tilt
+inline constexpr std::string_view MirroredControls = "MirroredControls";  // int, 1 = steer right
+
 // One-time markers (strings), tested by existence only; the values are written exactly so.
 inline constexpr std::string_view Tutorial = "tutorial";
 inline constexpr std::string_view TutorialMarker = "show";

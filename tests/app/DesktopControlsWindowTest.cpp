@@ -15,11 +15,14 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/platform/Screen.h"
+#include "engine/store/ProgressStore.h"
 #include "engine/ui/UiRect.h"
 #include "game/vehicle/car/Vexa_CarControllerV3.h"
 #include "game/vehicle/settings/Vexa_SceneManager.h"
 #include "game/vehicle/settings/Vexa_Settings.h"
+#include "game/progress/ProgressKeys.h"
 #include "game/vehicle/wheels/Vexa_WheelCollider.h"
+#include "scenes/BuildScenes.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/support/VirtualDisplay.h"
 #include "tests/support/WindowChild.h"
@@ -54,6 +57,16 @@ void pushQuit() {
     SDL_PushEvent(&e);
 }
 
+// The play command opens the menu; these drives start on the drift pad instead, from a store
+// that already holds a quality (so the first-start measurement does not run).
+void prepareStore(const std::filesystem::path& data) {
+    engine::ProgressStore(data).setInt(game::keys::QualitySettings, 1);
+}
+
+void openTheDriftPad(engine::Runtime& rt, long frame) {
+    if (frame == 0) rt.loadScene(scenes::driftPadSceneIndex);
+}
+
 game::Vexa_CarControllerV3* playerCar() {
     return game::Vexa_SceneManager::Instance()->activePlayerVehicle.tryGet();
 }
@@ -78,7 +91,9 @@ std::string driveWithKeys(const std::filesystem::path& data, bool touchOption, l
     float topSpeed = 0, peakRearSlip = 0;
     app::WindowRunHooks hooks;
     hooks.frameSeconds = 1.0 / 60;
-    hooks.beforeFrame = [&](engine::Runtime&, long frame) {
+    prepareStore(data);
+    hooks.beforeFrame = [&](engine::Runtime& rt, long frame) {
+        openTheDriftPad(rt, frame);
         game::Vexa_CarControllerV3* car = playerCar();
         if (frame == 10) pushKey(SDLK_UP, SDL_SCANCODE_UP, true);
         if (flickFrame < 0 && car && car->speed >= 60) {
@@ -121,7 +136,9 @@ std::string driveWithThePedal(const std::filesystem::path& data) {
     float topSpeed = 0;
     app::WindowRunHooks hooks;
     hooks.frameSeconds = 1.0 / 60;
+    prepareStore(data);
     hooks.beforeFrame = [&](engine::Runtime& rt, long frame) {
+        openTheDriftPad(rt, frame);
         if (frame == 10)
             pushMouse(rt.find("GasButton")->getComponent<engine::UiRect>()->screenCentre(), true);
     };

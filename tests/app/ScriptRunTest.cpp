@@ -55,4 +55,15 @@ TEST(ScriptRun, DrivesTheDriftPadIntoAScoredDrift) {
     EXPECT_NE(r.out.find("passed: 4 of 4 steps run"), std::string::npos) << r.out;
 }
 
+TEST(ScriptRun, ToursEveryMenuKeyFromAFreshInstallAndQuitsThroughTheQuitQuestion) {
+    test::TempDirectory data;
+    const test::GameRun r = runGame(script(scenario("menu_tour.json"), data));
+    // Any error line would have failed the run (exit 1).
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("the game quit during step 68"), std::string::npos) << r.out;
+    engine::ProgressStore store(data.path());
+    EXPECT_EQ(store.getInt("wheel"), 3);
+    EXPECT_FALSE(store.hasKey("TotalScore_"));
+}
+
 }  // namespace

@@ -14,23 +14,29 @@ TEST(BuildScenes, TheIndicesTheGameAddressesHoldTheirNamedScenes) {
     engine::Runtime rt;
     scenes::registerScenes(rt);
     const engine::SceneList& list = rt.scenes();
-    ASSERT_EQ(list.count(), 10);
+    ASSERT_EQ(list.count(), 11);
     EXPECT_EQ(list.name(scenes::startSceneIndex), "Start");
     for (int level = 1; level <= scenes::levelCount; ++level)
         EXPECT_EQ(list.name(level), "Level" + std::to_string(level));
     EXPECT_EQ(list.name(scenes::driftPadSceneIndex), "DriftPad");
     EXPECT_EQ(list.name(scenes::adsTestSceneIndex), "AdsTest");
+    EXPECT_EQ(list.name(scenes::qualityProbeSceneIndex), "QualityProbe");
 }
 
-TEST(BuildScenes, ThePlaySceneBootsThroughTheStartSceneWhoseAdControllerStaysForTheRun) {
+TEST(BuildScenes, ThePlayCommandOpensTheMenuWhoseAdControllerStaysForTheRun) {
     engine::Runtime rt;
     scenes::registerScenes(rt);
     scenes::loadPlayScene(rt);
     rt.frame(1.0 / 60);
-    EXPECT_EQ(rt.activeSceneIndex(), scenes::playSceneIndex);
+    EXPECT_EQ(rt.activeSceneIndex(), scenes::startSceneIndex);
+    EXPECT_NE(rt.find("MainMenu_"), nullptr);
     const auto* controller = rt.findObjectOfType<game::AdsController>();
     ASSERT_NE(controller, nullptr);
     EXPECT_TRUE(controller->sceneObject().persistent());
+
+    rt.loadScene(scenes::driftPadSceneIndex);  // still reachable, never from the menu
+    rt.frame(1.0 / 60);
+    EXPECT_EQ(rt.findObjectOfType<game::AdsController>(), controller);
     EXPECT_EQ(rt.find("InitializeAds"), nullptr);  // the start scene's own objects are gone
     EXPECT_NE(rt.findObjectOfType<game::ExitDemo>(), nullptr);
 }

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "engine/content/ContentPaths.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/TextLabel.h"
@@ -13,6 +14,7 @@
 #include "game/progress/SelectedLevel.h"
 #include "game/vehicle/car/Vexa_CarControllerV3.h"
 #include "game/vehicle/settings/Vexa_SceneManager.h"
+#include "scenes/BuildScenes.h"
 #include "scenes/StartScene.h"
 
 namespace level_test {
@@ -34,8 +36,6 @@ LevelFixture::LevelFixture()
     : store(openStore(dir.path())),
       services(engine::Services::install(rt, engine::ServiceSettings{}, 1, dir.path())) {
     engine::Log::clear();
-    rt.scenes().add("Start", [] { scenes::assembleStartScene(); });
-    rt.scenes().add("Level1", [this] { assembleLevel(); });
 }
 
 LevelFixture::~LevelFixture() {
@@ -49,11 +49,40 @@ void LevelFixture::laterLevel() {
 
 void LevelFixture::startLevel(LevelOptions levelOptions) {
     options = std::move(levelOptions);
+    rt.scenes().add("Start", [] { scenes::assembleStartScene(); });
+    rt.scenes().add("Level1", [this] { assembleLevel(); });
     game::selectedLevel = levelNumber;
-    rt.loadSceneNow(0);
+    boot(1);
+}
+
+void LevelFixture::startLevelScene(int level) {
+    scenes::registerScenes(rt);
+    game::selectedLevel = level;
+    boot(level);
+}
+
+void LevelFixture::boot(int levelIndex) {
+    rt.loadSceneNow(scenes::startSceneIndex);
     ui.runFrames(2);  // the menu's frames: the ad controller starts
-    rt.loadSceneNow(1);
+    rt.loadSceneNow(levelIndex);
     ui.runFrames(1);  // the level's components start
+}
+
+void LevelFixture::editContent(const std::string& file,
+                               const std::function<void(nlohmann::json&)>& edit) {
+    const auto content = dir.path() / "content";
+    if (!std::filesystem::exists(content)) {
+        std::filesystem::copy(engine::contentDirectory(), content,
+                              std::filesystem::copy_options::recursive);
+    }
+    nlohmann::json json;
+    {
+        std::ifstream in(content / file);
+        json = nlohmann::json::parse(in, nullptr, true, true);
+    }
+    edit(json);
+    std::ofstream(content / file) << json.dump();
+    engine::setContentDirectory(content);
 }
 
 void LevelFixture::assembleLevel() {

@@ -1,17 +1,22 @@
 #pragma once
-// A level as the game runs one, on the drift pad: a real progress store in a temporary
-// directory, the simulated services writing analytics.jsonl there, the start scene (index 0)
-// booted first and then "Level1" (index 1): the pad's track, car, registry, scorer, controls and
+// A level as the game runs one: a real progress store in a temporary directory, the simulated
+// services writing analytics.jsonl there, the start scene (index 0) booted first and then a
+// level. Widgets are tapped through the event system like a finger.
+//
+// startLevelScene opens a level scene of the game's own scene list. startLevel opens a level
+// on the drift pad as "Level1" (index 1): the pad's track, car, registry, scorer, controls and
 // drift display, a finish line across the pad, and the level run (controller, countdown,
-// tutorial, count-in, panels). The finish line is one trigger object with a LapsComplete and
+// tutorial, count-in, panels). Its finish line is one trigger object with a LapsComplete and
 // one collider per line, each a wall across the pad `finishLines` metres ahead of the spawn: a
 // car driven straight ahead with the gas held counts one lap per line, as it would on a closed
-// track. Widgets are tapped through the event system like a finger.
+// track.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -48,6 +53,12 @@ protected:
     // Boots through the start scene into the level and runs the frame in which its components
     // start. Prepare the store first for a later level (see laterLevel).
     void startLevel(LevelOptions options = {});
+    // The same into level `level` (1 … 7) of the game's scene list, as level selection opens it
+    // (SelectedLevel = level).
+    void startLevelScene(int level);
+    // Makes a copy of the shipped content the content directory, with `edit` applied to the
+    // JSON of one of its files (relative to the content directory).
+    void editContent(const std::string& file, const std::function<void(nlohmann::json&)>& edit);
     // Writes what the first level leaves behind, so no tutorial holds the game.
     void laterLevel();
 
@@ -85,6 +96,7 @@ private:
     static constexpr int gasFinger = 4;
     engine::SceneObject* named(const std::string& name) const;
     void assembleLevel();
+    void boot(int levelIndex);
 };
 
 }  // namespace level_test

@@ -2,7 +2,6 @@
 // refusal of a level that lacks the objects its controller finds by name.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -27,24 +26,19 @@ class LevelRun : public level_test::LevelFixture {
 protected:
     // A copy of the shipped content in which the HUD has `change` applied to its
     // "Start_Counting" widget (null removes the widget), made the content directory.
-    void useHudWith(const nlohmann::json& change) const {
-        const auto content = dir.path() / "content";
-        std::filesystem::copy(engine::contentDirectory(), content,
-                              std::filesystem::copy_options::recursive);
-        std::ifstream in(content / hudFile);
-        nlohmann::json hud = nlohmann::json::parse(in, nullptr, true, true);
-        auto& widgets = hud["widgets"];
-        for (auto it = widgets.begin(); it != widgets.end(); ++it) {
-            if ((*it)["name"] != game::GameManager::startCountingName) continue;
-            if (change.is_null()) {
-                widgets.erase(it);
-            } else {
-                it->update(change);
+    void useHudWith(const nlohmann::json& change) {
+        editContent(hudFile, [&change](nlohmann::json& hud) {
+            auto& widgets = hud["widgets"];
+            for (auto it = widgets.begin(); it != widgets.end(); ++it) {
+                if ((*it)["name"] != game::GameManager::startCountingName) continue;
+                if (change.is_null()) {
+                    widgets.erase(it);
+                } else {
+                    it->update(change);
+                }
+                break;
             }
-            break;
-        }
-        std::ofstream(content / hudFile) << hud.dump();
-        engine::setContentDirectory(content);
+        });
     }
 
     static constexpr const char* hudFile = "ui/level_hud.json";  // in the content directory

@@ -126,6 +126,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadPanel{"no argument for an operation that takes one",
                  buttonBoundBy(R"({"object": "P", "component": "PanelProbe", "call": "Say"})"),
                  "/widgets/0/onClick/0/arg", "a string argument for PanelProbe.Say"},
+        BadPanel{"a slider bound to an unknown operation",
+                 R"({"widgets": [{"name": "S", "type": "slider", "onValueChanged": [
+                     {"object": "P", "component": "PanelProbe", "call": "Slide"}]}]})",
+                 "/widgets/0/onValueChanged/0/call", "an operation of PanelProbe"},
+        BadPanel{
+            "switching an object with no flag",
+            buttonBoundBy(R"({"object": "P", "component": "SceneObject", "call": "SetActive"})"),
+            "/widgets/0/onClick/0/arg", "a bool argument for SceneObject.SetActive"},
         BadPanel{"an argument for an operation that takes none",
                  buttonBoundBy(
                      R"({"object": "P", "component": "PanelProbe", "call": "Reset", "arg": 0})"),
@@ -150,9 +158,12 @@ constexpr const char* goodPanel = R"({
             { "object": "Probe", "component": "PanelProbe", "call": "Pick", "arg": 2 },
             { "object": "Probe", "component": "PanelProbe", "call": "Say", "arg": "Play" },
             { "object": "Probe", "component": "PanelProbe", "call": "Scale", "arg": 0.5 },
-            { "object": "Probe", "component": "PanelProbe", "call": "Toggle", "arg": true } ] },
+            { "object": "Probe", "component": "PanelProbe", "call": "Toggle", "arg": true },
+            { "object": "Fader", "component": "SceneObject", "call": "SetActive", "arg": true } ] },
         { "name": "Volume", "type": "slider", "minValue": 0, "maxValue": 10, "value": 4,
-          "rect": { "anchor": [0, 0], "pivot": [0, 0], "size": [200, 30] } }
+          "rect": { "anchor": [0, 0], "pivot": [0, 0], "size": [200, 30] },
+          "onValueChanged": [{ "object": "Probe", "component": "PanelProbe", "call": "Pick",
+                               "arg": 7 }] }
       ] }
   ] })";
 
@@ -201,21 +212,46 @@ TEST(PanelAssembly, BuildsTheTreeWithRectsColoursTextsLooksAndActiveFlags) {
     EXPECT_EQ(rt.find("Volume")->getComponent<engine::Slider>()->value(), 4);
 }
 
-TEST(PanelAssembly, AClickFiresTheBoundCallsInOrderWithTheirArguments) {
-    engine::Runtime rt;
-    const scenes::PanelFile file = panelFrom(goodPanel);
+// Builds the good panel and, after it, the probe its bindings call: bindings are resolved once
+// the whole assembly is done.
+PanelProbe& assembleWithProbe(engine::Runtime& rt, const scenes::PanelFile& file) {
     PanelProbe* probe = nullptr;
     rt.assemble([&] {
         scenes::assemblePanel(file);
-        // Built after the panel: bindings are resolved once the whole assembly is done.
         probe = &SceneObject::create("Probe").addComponent<PanelProbe>();
     });
+    return *probe;
+}
+
+TEST(PanelAssembly, AClickFiresTheBoundCallsInOrderWithTheirArguments) {
+    engine::Runtime rt;
+    const scenes::PanelFile file = panelFrom(goodPanel);
+    PanelProbe* probe = &assembleWithProbe(rt, file);
     engine::UiTestInput ui(rt);
+    ASSERT_EQ(rt.find("Fader"), nullptr);
     ui.tap("Go");
     EXPECT_EQ(probe->calls, (std::vector<std::string>{"Reset()", "Pick(2)", "Say(Play)",
                                                       "Scale(0.500000)", "Toggle(true)"}));
     EXPECT_EQ(rt.find("Go")->getComponent<engine::Button>()->onClick.descriptions()[1],
               "Probe.PanelProbe.Pick(2)");
+    EXPECT_NE(rt.find("Fader"), nullptr);  // switched on by its own binding, the last call
+}
+
+TEST(PanelAssembly, ASliderFiresItsBoundCallsWhenItsValueChangesOnly) {
+    engine::Runtime rt;
+    const scenes::PanelFile file = panelFrom(goodPanel);
+    PanelProbe* probe = &assembleWithProbe(rt, file);
+    auto& volume = *rt.find("Volume")->getComponent<engine::Slider>();
+    volume.setValue(4);  // the authored value: no change
+    EXPECT_TRUE(probe->calls.empty());
+    engine::UiTestInput ui(rt);
+    ui.pressAt(volume.sceneObject().getComponent<engine::UiRect>()->screenCentre() +
+               Vector2{60, 0});
+    ui.release();
+    EXPECT_EQ(probe->calls, std::vector<std::string>{"Pick(7)"});
+    EXPECT_GT(volume.value(), 5);
+    EXPECT_EQ(volume.onValueChanged.descriptions(),
+              std::vector<std::string>{"Probe.PanelProbe.Pick(7)"});
 }
 
 TEST(PanelAssembly, ABindingTheSceneCannotResolveFailsTheAssemblyWithItsPointer) {

@@ -48,7 +48,7 @@ public:
     }
 };
 
-TEST(ReplayDeviation, AThirtySecondDriftRunReplaysWithinHalfAMetreOfItsRecordedPoses) {
+TEST(ReplayDeviation, AThirtySecondDriftRunReplaysWithinACentimetreOfItsRecordedPoses) {
     engine::Runtime rt;
     // Recording starts when the car announces itself, at the end of its first frame.
     const auto token =
@@ -89,7 +89,10 @@ TEST(ReplayDeviation, AThirtySecondDriftRunReplaysWithinHalfAMetreOfItsRecordedP
         "[ replay   ] %zu samples (%.1f s): largest deviation %.4f m at step %zu, largest "
         "turn %.3f degrees\n",
         samples, samples * rt.fixedStep(), probe->largest, probe->largestAt, probe->largestTurn);
-    EXPECT_LT(probe->largest, 0.5f);
+    // The recorder replays this run within about a millimetre and a hundredth of a degree;
+    // the bounds leave room for that, so a replay that drifts off its line shows.
+    EXPECT_LT(probe->largest, 0.01f);
+    EXPECT_LT(probe->largestTurn, 0.1f);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/RigidBody.h"
 #include "game/level/TrackRespawn.h"
+#include "game/vehicle/replay/Vexa_Recorder.h"
+#include "game/vehicle/settings/Vexa_SceneManager.h"
 #include "scenes/TrackScene.h"
 
 namespace {
@@ -27,6 +29,23 @@ void PrintTo(const Escape& e, std::ostream* os) {
 
 class LeavingTheWorld : public ::testing::TestWithParam<Escape> {};
 
+float waypointSpacing(const scenes::Track& track) {
+    return track.description.centreline.length() / static_cast<float>(track.waypoints.size());
+}
+
+// Carries the car along the road from the start past the first five waypoints, as driving
+// would.
+void carryPastFiveWaypoints(engine::Runtime& rt, const scenes::TrackScene& scene) {
+    const scenes::TrackDescription& track = scene.track.description;
+    for (float d = track.startDistance;
+         d < track.startDistance + 5.5f * waypointSpacing(scene.track); d += 2) {
+        const scenes::TrackSpline::Sample s = track.centreline.at(d);
+        scene.car.body->teleport(s.position + Vector3{0, 0.5f, 0},
+                                 Quaternion::lookRotation(s.forward));
+        rt.runFrames(1);
+    }
+}
+
 TEST_P(LeavingTheWorld, PutsTheCarBackAtTheLastWaypointPassed) {
     const Escape& e = GetParam();
     engine::Runtime rt;
@@ -34,16 +53,10 @@ TEST_P(LeavingTheWorld, PutsTheCarBackAtTheLastWaypointPassed) {
     const scenes::Track& track = scene.track;
     engine::RigidBody& body = *scene.car.body;
     rt.runFrames(10);
-    // Carried along the road past the first five waypoints, as driving would.
-    const scenes::TrackSpline& line = track.description.centreline;
-    const float spacing = line.length() / static_cast<float>(track.waypoints.size());
-    for (float d = track.description.startDistance;
-         d < track.description.startDistance + 5.5f * spacing; d += 2) {
-        const scenes::TrackSpline::Sample s = line.at(d);
-        body.teleport(s.position + Vector3{0, 0.5f, 0}, Quaternion::lookRotation(s.forward));
-        rt.runFrames(1);
-    }
+    carryPastFiveWaypoints(rt, scene);
     ASSERT_EQ(scene.respawn->lastPassed, 4);
+    const scenes::TrackSpline& line = track.description.centreline;
+    const float spacing = waypointSpacing(track);
 
     const scenes::TrackSpline::Sample there =
         line.at(track.description.startDistance + 5.5f * spacing);
@@ -71,6 +84,30 @@ INSTANTIATE_TEST_SUITE_P(Ways, LeavingTheWorld,
                                            Escape{"far off in the air", 60, 30, true},
                                            Escape{"below the ground", 0, -6, true},
                                            Escape{"onto the grass", 10, 0.5f, false}));
+
+// A level's replay starts by setting the car back at its first recorded pose: that is no car
+// leaving the world, and the waypoint it is beyond is followed from where it stands.
+TEST(TrackRespawn, AReplayMovesTheCarWithoutItBeingPutBack) {
+    engine::Runtime rt;
+    const scenes::TrackScene scene = scenes::assembleTrackScene("tracks/level2.json");
+    game::Vexa_Recorder& recorder = *scene.registry->recorder;
+    rt.runFrames(10);
+    recorder.Record();
+    carryPastFiveWaypoints(rt, scene);
+    recorder.Record();  // stops
+    ASSERT_EQ(scene.respawn->lastPassed, 4);
+
+    recorder.Play();
+    rt.runFrames(2);
+    EXPECT_EQ(scene.respawn->respawns, 0);
+    const int startWaypoint = static_cast<int>(scene.track.waypoints.size()) - 1;
+    EXPECT_EQ(scene.respawn->lastPassed, startWaypoint);
+    while (recorder.mode == game::Vexa_Recorder::Mode::Play) rt.runFrames(1);
+    rt.runFrames(30);
+    EXPECT_EQ(scene.respawn->respawns, 0);
+    EXPECT_LT(Vector3::distance(scene.car.root->transform().position(), scene.track.startPosition),
+              scene.track.outerLimit());
+}
 
 TEST(TrackRespawn, BeforeTheFirstWaypointTheCarGoesBackToTheStart) {
     engine::Runtime rt;

@@ -7,10 +7,12 @@
 #include "game/level/GameManager.h"
 #include "game/level/Tutorial.h"
 #include "game/progress/SelectedLevel.h"
+#include "game/vehicle/controls/SteeringCalibration.h"
 #include "game/vehicle/settings/Vexa_Settings.h"
 #include "game/vehicle/wheels/Vexa_ChangableWheels.h"
 #include "game/vehicle/wheels/Vexa_GroundMaterials.h"
 #include "scenes/CarMaterials.h"
+#include "scenes/StartScene.h"
 #include "tests/support/SharedState.h"
 
 namespace tests {
@@ -32,6 +34,9 @@ void resetSharedState() {
     game::AdsController::_instance.reset();
     game::AdsManager::_instance.reset();
     game::AdCallBacks::GlobalRefrence.reset();
+    scenes::setFirstRunQualityLevel(0);
+    game::SteeringCalibration::changed.clear();
+    game::SteeringCalibration::forgetWarnings();
 }
 
 }  // namespace tests

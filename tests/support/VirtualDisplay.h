@@ -46,7 +46,8 @@ private:
             if (std::filesystem::exists(socket) ||
                 std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock"))
                 continue;
-            const std::string display = ":" + std::to_string(number);
+            // Appended rather than ":" + …: GCC 12 at -O3 (the benchmarks) warns falsely on that.
+            const std::string display = std::string(":").append(std::to_string(number));
             const pid_t child = fork();
             if (child == 0) {
                 prctl(PR_SET_PDEATHSIG, SIGTERM);  // ends with the test however the test ends

@@ -160,17 +160,26 @@ void PhysicsWorld::Internal::sweepContinuousBodies(float h) {
         if (travel < RigidBody::continuousCollisionSpeed * h) continue;
         float first = 1;
         btVector3 normal(0, 0, 0);
-        for (int i = 0; i < bi.compound.getNumChildShapes(); ++i) {
-            const btCollisionShape* shape = bi.compound.getChildShape(i);
-            if (!shape->isConvex()) continue;
-            const btTransform& child = bi.compound.getChildTransform(i);
+        auto sweepShape = [&](const btConvexShape& shape, const btTransform& placed) {
             StaticSweep sweep(motion, b->sceneObject().layer(), layers);
-            world.convexSweepTest(static_cast<const btConvexShape*>(shape), start * child,
-                                  end * child, sweep);
+            world.convexSweepTest(&shape, start * placed, end * placed, sweep);
             if (sweep.hasHit() && sweep.m_closestHitFraction < first) {
                 first = sweep.m_closestHitFraction;
                 normal = sweep.m_hitNormalWorld.normalized();
             }
+        };
+        const int shapes = bi.compound.getNumChildShapes();
+        if (shapes == 1 && bi.compound.getChildShape(0)->isConvex()) {
+            sweepShape(*static_cast<const btConvexShape*>(bi.compound.getChildShape(0)),
+                       bi.compound.getChildTransform(0));
+        } else if (shapes > 1) {
+            // One sweep of the box around all the shapes instead of one per shape: a sweep
+            // costs about as much as the rest of the body's step, and the box stops the body
+            // at most a little early.
+            btVector3 lower, upper;
+            bi.compound.getAabb(btTransform::getIdentity(), lower, upper);
+            const btBoxShape bounds((upper - lower) * 0.5f);
+            sweepShape(bounds, btTransform(btQuaternion::getIdentity(), (lower + upper) * 0.5f));
         }
         if (first >= 1) continue;
         // Stop at the surface and lose the speed into it, as a contact without bounce would.

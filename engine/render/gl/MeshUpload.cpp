@@ -1,5 +1,6 @@
 #include "engine/render/gl/MeshUpload.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -61,7 +62,8 @@ void MeshUpload::collect() {
 }
 
 void MeshUpload::upload(UploadedMesh& target, const Mesh& mesh) {
-    if (!target.vertexArray) {
+    const bool fresh = !target.vertexArray;
+    if (fresh) {
         glGenVertexArrays(1, &target.vertexArray);
         glGenBuffers(2, target.buffers);
         glBindVertexArray(target.vertexArray);
@@ -77,28 +79,94 @@ void MeshUpload::upload(UploadedMesh& target, const Mesh& mesh) {
         glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                               reinterpret_cast<void*>(offsetof(Vertex, color)));
     }
-    const auto& positions = mesh.vertices();
-    const std::vector<Vector3> normals =
-        mesh.normals().size() == positions.size() ? mesh.normals() : faceNormals(mesh);
-    const bool hasColors = mesh.colors().size() == positions.size();
-    std::vector<Vertex> vertices(positions.size());
-    target.translucent = false;
-    for (std::size_t i = 0; i < positions.size(); ++i) {
-        const Color c = hasColors ? mesh.colors()[i] : Color::white();
-        if (c.a < 1) target.translucent = true;
-        vertices[i] = {{positions[i].x, positions[i].y, positions[i].z},
-                       {normals[i].x, normals[i].y, normals[i].z},
-                       {c.r, c.g, c.b, c.a}};
+    // Asked every time, so the mesh keeps its ranges from this version on.
+    const Mesh::Changes changes = mesh.changesSince(target.version);
+    // Face normals depend on the neighbouring triangles: a mesh without normals goes whole.
+    const bool hasNormals = mesh.normals().size() == mesh.vertices().size();
+    const bool fits = mesh.vertices().size() <= target.vertexCapacity &&
+                      mesh.triangles().size() <= target.indexCapacity;
+    if (fresh || changes.everything || !hasNormals) {
+        uploadWhole(target, mesh, false);
+    } else if (!fits) {
+        uploadWhole(target, mesh, true);
+    } else {
+        uploadRanges(target, mesh, changes);
     }
-    glBindVertexArray(target.vertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, target.buffers[0]);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
-                 vertices.data(), GL_DYNAMIC_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(mesh.triangles().size() * sizeof(int)),
-                 mesh.triangles().data(), GL_DYNAMIC_DRAW);
     target.indexCount = static_cast<GLsizei>(mesh.triangles().size());
     target.version = mesh.version();
+}
+
+namespace {
+
+// Interleaves vertices [first, end) into `out`; true when one of them is translucent.
+bool interleave(const Mesh& mesh, const std::vector<Vector3>& normals, std::size_t first,
+                std::size_t end, std::vector<Vertex>& out) {
+    const auto& positions = mesh.vertices();
+    const bool hasColors = mesh.colors().size() == positions.size();
+    bool translucent = false;
+    out.resize(end - first);
+    for (std::size_t i = first; i < end; ++i) {
+        const Color c = hasColors ? mesh.colors()[i] : Color::white();
+        if (c.a < 1) translucent = true;
+        out[i - first] = {{positions[i].x, positions[i].y, positions[i].z},
+                          {normals[i].x, normals[i].y, normals[i].z},
+                          {c.r, c.g, c.b, c.a}};
+    }
+    return translucent;
+}
+
+// Fills the bound buffer `kind` with `count` entries of `data`, in a store of `capacity`.
+void fill(GLenum kind, std::size_t capacity, std::size_t count, std::size_t entry,
+          const void* data) {
+    if (capacity == count) {
+        glBufferData(kind, static_cast<GLsizeiptr>(count * entry), data, GL_DYNAMIC_DRAW);
+        return;
+    }
+    glBufferData(kind, static_cast<GLsizeiptr>(capacity * entry), nullptr, GL_DYNAMIC_DRAW);
+    glBufferSubData(kind, 0, static_cast<GLsizeiptr>(count * entry), data);
+}
+
+}  // namespace
+
+void MeshUpload::uploadWhole(UploadedMesh& target, const Mesh& mesh, bool roomToGrow) {
+    const std::size_t vertexCount = mesh.vertices().size();
+    const std::size_t indexCount = mesh.triangles().size();
+    const std::vector<Vector3> normals =
+        mesh.normals().size() == vertexCount ? mesh.normals() : faceNormals(mesh);
+    std::vector<Vertex> vertices;
+    target.translucent = interleave(mesh, normals, 0, vertexCount, vertices);
+    // A mesh that outgrew its buffers while written in ranges will grow again: double them.
+    target.vertexCapacity =
+        roomToGrow ? std::max(vertexCount, 2 * target.vertexCapacity) : vertexCount;
+    target.indexCapacity = roomToGrow ? std::max(indexCount, 2 * target.indexCapacity) : indexCount;
+    glBindVertexArray(target.vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, target.buffers[0]);
+    fill(GL_ARRAY_BUFFER, target.vertexCapacity, vertexCount, sizeof(Vertex), vertices.data());
+    fill(GL_ELEMENT_ARRAY_BUFFER, target.indexCapacity, indexCount, sizeof(int),
+         mesh.triangles().data());
+}
+
+void MeshUpload::uploadRanges(UploadedMesh& target, const Mesh& mesh,
+                              const Mesh::Changes& changes) {
+    glBindVertexArray(target.vertexArray);
+    if (changes.vertexEnd > changes.firstVertex) {
+        static std::vector<Vertex> scratch;  // keeps its storage from frame to frame
+        const auto first = static_cast<std::size_t>(changes.firstVertex);
+        // Translucency only turns on here; a whole upload works it out again.
+        if (interleave(mesh, mesh.normals(), first, static_cast<std::size_t>(changes.vertexEnd),
+                       scratch))
+            target.translucent = true;
+        glBindBuffer(GL_ARRAY_BUFFER, target.buffers[0]);
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * sizeof(Vertex)),
+                        static_cast<GLsizeiptr>(scratch.size() * sizeof(Vertex)), scratch.data());
+    }
+    if (changes.indexEnd > changes.firstIndex) {
+        const auto first = static_cast<std::size_t>(changes.firstIndex);
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>(first * sizeof(int)),
+                        static_cast<GLsizeiptr>(
+                            (static_cast<std::size_t>(changes.indexEnd) - first) * sizeof(int)),
+                        mesh.triangles().data() + first);
+    }
 }
 
 void MeshUpload::release(UploadedMesh& target) {

@@ -114,7 +114,15 @@ void Vexa_CarControllerV3::onPhysicsStep() {
     if (tractionHelper) TractionHelper();
     if (ESP) ESPCheck();
     if (VexaSettings().behaviorType == Vexa_Settings::BehaviorType::Drift) DriftYawAssist();
-    if (COM) rigid->setCenterOfMass(transform().inverseTransformPoint(COM->transform().position()));
+    if (COM) rigid->setCenterOfMass(centerOfMassInCar());
+}
+
+engine::Vector3 Vexa_CarControllerV3::centerOfMassInCar() const {
+    const engine::Transform& marker = COM->transform();
+    // A marker on the car itself is where it was placed; through the world it would come back
+    // a rounding off every step, and the body would redo its mass properties for nothing.
+    if (marker.parent() == &transform()) return marker.localPosition();
+    return transform().inverseTransformPoint(marker.position());
 }
 
 void Vexa_CarControllerV3::onContactStart(const engine::Collision& contact) {

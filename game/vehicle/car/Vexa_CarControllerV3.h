@@ -293,7 +293,8 @@ private:
     DriftScorer* driftScorer() const;
 
     engine::Routine announceSpawn();
-    float forwardSpeed() const;  // m/s along the car's forward axis
+    float forwardSpeed() const;                 // m/s along the car's forward axis
+    engine::Vector3 centerOfMassInCar() const;  // m, the COM marker in the car's own axes
     bool hasGroundHit(const engine::Ref<Vexa_WheelCollider>& wheel) const;
 
     DriftScorer* scorer_ = nullptr;  // the scorer behind `manager`

@@ -163,25 +163,25 @@ void Vexa_CarControllerV3::ESPCheck() {
 
 void Vexa_CarControllerV3::AntiRollBars() {
     struct Travel {
-        engine::WheelCollider* wheel;
         bool grounded;
-        float travel;  // 0 fully compressed … 1 fully extended
+        float travel;        // 0 fully compressed … 1 fully extended
+        engine::Vector3 up;  // the wheel's up axis, along which the bar pushes
+        engine::Vector3 at;  // m, the wheel's position, where it pushes
     };
+    // Each wheel's pose is read once: the bars push every wheel twice.
     const auto travelOf = [](const engine::Ref<Vexa_WheelCollider>& component) {
         engine::WheelCollider& wheel = component->wheelCollider();
         engine::WheelHit hit;
         const bool grounded = wheel.getGroundHit(hit);
         float travel = 1;
-        if (grounded) {
-            const float below = -wheel.transform().inverseTransformPoint(hit.point).y;
-            travel = (below - wheel.radius()) / wheel.suspensionDistance();
-        }
-        return Travel{&wheel, grounded, travel};
+        if (!grounded) return Travel{false, travel, {}, {}};
+        const engine::Transform& pose = wheel.transform();
+        const float below = -pose.inverseTransformPoint(hit.point).y;
+        travel = (below - wheel.radius()) / wheel.suspensionDistance();
+        return Travel{true, travel, pose.up(), pose.position()};
     };
     const auto push = [this](const Travel& t, float force) {
-        if (t.grounded)
-            rigid->addForceAtPosition(t.wheel->transform().up() * force,
-                                      t.wheel->transform().position());
+        if (t.grounded) rigid->addForceAtPosition(t.up * force, t.at);
     };
     const Travel fl = travelOf(FrontLeftWheelCollider);
     const Travel fr = travelOf(FrontRightWheelCollider);

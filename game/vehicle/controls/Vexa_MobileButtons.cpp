@@ -44,6 +44,11 @@ engine::UiRect& rectOf(const Vexa_UIController& control) {
     return *rect;
 }
 
+const engine::UiRect* rectOf(const engine::Ref<Vexa_UIController>& control) {
+    const Vexa_UIController* c = control.tryGet();
+    return c ? c->getComponent<engine::UiRect>() : nullptr;
+}
+
 }  // namespace
 
 const engine::BindableOperations<Vexa_MobileButtons> bindings{
@@ -74,12 +79,75 @@ float Vexa_MobileButtons::GetInput(const engine::Ref<Vexa_UIController>& button)
 void Vexa_MobileButtons::onStart() {
     const Vexa_Settings* settings = Vexa_Settings::Instance();
     if (settings && settings->controllerType == Vexa_Settings::ControllerType::Mobile) {
-        const engine::Vector2 at = rectOf(*brakeButton).anchoredPosition;
-        orgBrakeButtonPos = {at.x, at.y, 0};
+        rememberLayout();
+        applyCalibration(SteeringCalibration::stored());
+        calibrationChanges_ = SteeringCalibration::changed.subscribe(
+            *this, [this](const SteeringCalibration& c) { applyCalibration(c); });
         return;
     }
     hideAll();
     setEnabled(false);
+}
+
+void Vexa_MobileButtons::onDestroy() {
+    // Every level load makes a panel; the event would otherwise keep one entry per load until
+    // the settings next raise it.
+    if (calibrationChanges_) SteeringCalibration::changed.unsubscribe(*calibrationChanges_);
+}
+
+void Vexa_MobileButtons::applyCalibration(const SteeringCalibration& newCalibration) {
+    calibration = newCalibration;
+    layOutMirrored(calibration.mirrored);
+    // The brake returns here after the tilt scheme moved it.
+    const engine::Vector2 at = rectOf(*brakeButton).anchoredPosition;
+    orgBrakeButtonPos = {at.x, at.y, 0};
+    for (const engine::Ref<Vexa_UIController>* button : {&leftButton, &rightButton}) {
+        if (Vexa_UIController* b = button->tryGet()) b->riseScale = calibration.sensitivity;
+    }
+    if (Vexa_UISteeringWheelController* wheel = steeringWheel.tryGet())
+        wheel->steeringWheelSensitivity = calibration.sensitivity;
+}
+
+void Vexa_MobileButtons::rememberLayout() {
+    authored_.clear();
+    for (engine::Transform* child : transform().children()) {
+        engine::UiRect* rect = child->sceneObject().getComponent<engine::UiRect>();
+        if (!rect) continue;
+        authored_.push_back(
+            {rect, rect->anchor, rect->pivot, rect->anchoredPosition, rect->size, rect->rotation});
+    }
+}
+
+void Vexa_MobileButtons::layOutMirrored(bool mirrored) {
+    const engine::UiRect* left = rectOf(leftButton);
+    const engine::UiRect* right = rectOf(rightButton);
+    const auto authoredPlace = [this](const engine::UiRect* rect) -> const Placement* {
+        for (const Placement& p : authored_) {
+            if (p.rect.tryGet() == rect) return &p;
+        }
+        return nullptr;
+    };
+    const Placement* leftPlace = authoredPlace(left);
+    const Placement* rightPlace = authoredPlace(right);
+    for (const Placement& p : authored_) {
+        engine::UiRect* rect = p.rect.tryGet();
+        if (!rect) continue;
+        Placement place = p;
+        if (mirrored) {
+            // LEFT stays left of RIGHT: the two buttons trade their mirrored places.
+            if (rect == left && rightPlace) place = *rightPlace;
+            if (rect == right && leftPlace) place = *leftPlace;
+            place.anchor.x = 1 - place.anchor.x;
+            place.pivot.x = 1 - place.pivot.x;
+            place.position.x = -place.position.x;
+            place.rotation = -place.rotation;
+        }
+        rect->anchor = place.anchor;
+        rect->pivot = place.pivot;
+        rect->anchoredPosition = place.position;
+        rect->size = place.size;
+        rect->rotation = place.rotation;
+    }
 }
 
 void Vexa_MobileButtons::hideAll() {
@@ -131,7 +199,8 @@ void Vexa_MobileButtons::layOutTouchScreen() {
 }
 
 void Vexa_MobileButtons::layOutGyro(const Vexa_Settings& settings) {
-    gyroInput = engine::Input::acceleration().x * settings.gyroSensitivity;
+    gyroInput =
+        calibration.tiltDeflection(engine::Input::acceleration().x, settings.gyroSensitivity);
     show(steeringWheel, false);
     show(NOSButton, canUseNos);
     show(joystick, false);
@@ -185,8 +254,10 @@ void Vexa_MobileButtons::writeToCar() {
     if (!car->canControl || car->externalController) return;
     car->gasInput = gasInput;
     car->brakeInput = brakeInput;
-    // Every steering source adds up; the hidden ones read 0.
-    car->steerInput = rightInput - leftInput + steeringWheelInput + gyroInput + joystickInput;
+    // Every steering source adds up; the hidden ones read 0, which shapes to 0.
+    car->steerInput = calibration.buttons(rightInput - leftInput) +
+                      calibration.wheel(steeringWheelInput) + calibration.analogue(gyroInput) +
+                      calibration.analogue(joystickInput);
     car->handbrakeInput = handbrakeInput;
     car->boostInput = NOSInput;
 }

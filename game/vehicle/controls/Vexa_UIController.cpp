@@ -57,7 +57,8 @@ void Vexa_UIController::onUpdate() {
         const Vexa_Settings* settings = Vexa_Settings::Instance();
         if (!settings) return;  // Instance() has logged why
         const float dt = engine::Time::deltaTime();
-        input += pressing ? dt * settings->UIButtonSensitivity : -dt * settings->UIButtonGravity;
+        input += pressing ? dt * settings->UIButtonSensitivity * riseScale
+                          : -dt * settings->UIButtonGravity;
     }
     input = engine::math::clamp01(input);
 }

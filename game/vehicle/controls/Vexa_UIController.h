@@ -23,6 +23,9 @@ public:
 
     float input = 0;  // 0..1
     bool pressing = false;
+    // × the settings' rise rate of a held button; the steering buttons carry the player's
+    // steering sensitivity here.
+    float riseScale = 1;
 
     void OnPress(bool isPressed) { pressing = isPressed; }
 

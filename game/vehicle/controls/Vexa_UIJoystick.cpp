@@ -10,6 +10,9 @@ void Vexa_UIJoystick::onStart() {
 }
 
 void Vexa_UIJoystick::onDrag(const engine::PointerEvent& event) {
+    // The centre measured at start goes stale when the canvas changes (a resized window, a
+    // turned phone, a mirrored layout); the stick steers from where it is now.
+    joystickPosition = backgroundSprite->screenCentre();
     const engine::Vector2 offset = event.position - joystickPosition;
     const float rim = backgroundSprite->screenSize().x / 2;  // px
     const float distance = offset.magnitude();

@@ -2,7 +2,8 @@
 // The on-screen thumb stick: dragging on its background moves the handle and gives a vector of
 // at most unit length, proportional inside the rim and a unit vector beyond it. It sits on the
 // background's object (which must hold a graphic to be hit); the handle is a child rect
-// anchored at the background's centre.
+// anchored at the background's centre. The centre is measured again at every drag, so the stick
+// steers from where it is on screen however the canvas has changed.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Vector3.h"
@@ -20,7 +21,7 @@ public:
     engine::Ref<engine::UiRect> handleSprite;
 
     engine::Vector2 inputVector;       // each axis −1..1, length at most 1
-    engine::Vector2 joystickPosition;  // px, the background's centre
+    engine::Vector2 joystickPosition;  // px, the background's centre at the last drag
 
     float inputHorizontal() const { return inputVector.x; }
     float inputVertical() const { return inputVector.y; }

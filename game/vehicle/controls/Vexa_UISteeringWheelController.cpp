@@ -117,8 +117,7 @@ void Vexa_UISteeringWheelController::SteeringWheelControlling() {
             steeringWheelAngle +=
                 steeringWheelTouchPos.x > steeringWheelCenter.x ? change : -change;
         }
-        steeringWheelAngle = math::clamp(steeringWheelAngle, -steeringWheelMaximumsteerAngle,
-                                         steeringWheelMaximumsteerAngle);
+        steeringWheelAngle = math::clamp(steeringWheelAngle, -lockAngle(), lockAngle());
         steeringWheelTempAngle = steeringWheelNewAngle;
     } else if (!math::approximately(steeringWheelAngle, 0)) {
         if (std::fabs(steeringWheelAngle) < steeringWheelResetPosSpeed) {
@@ -132,7 +131,10 @@ void Vexa_UISteeringWheelController::SteeringWheelControlling() {
 }
 
 void Vexa_UISteeringWheelController::GetSteeringWheelInput() {
-    input = math::roundHalfEven(steeringWheelAngle / steeringWheelMaximumsteerAngle * 100) / 100;
+    // A sensitivity raised while the wheel was turned leaves it past the new lock until it
+    // springs back; it steers full lock meanwhile.
+    const float turn = math::clamp(steeringWheelAngle / lockAngle(), -1.0f, 1.0f);
+    input = math::roundHalfEven(turn * 100) / 100;
 }
 
 }  // namespace game

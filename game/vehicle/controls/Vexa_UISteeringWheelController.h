@@ -44,8 +44,13 @@ public:
     float steeringWheelNewAngle = 0;              // degrees, finger angle of this frame
     bool steeringWheelPressed = false;
     engine::Ref<engine::PointerEventDispatcher> eventTrigger;
+    // × steering per degree (the player's steering sensitivity): the wheel reaches full lock,
+    // and stops, at steeringWheelMaximumsteerAngle / this.
+    float steeringWheelSensitivity = 1;
 
     bool isSteeringWheelPressed() const { return steeringWheelPressed; }
+    // Degrees of turn that give full lock.
+    float lockAngle() const { return steeringWheelMaximumsteerAngle / steeringWheelSensitivity; }
 
     void onCreate() override;
     void onUpdate() override;

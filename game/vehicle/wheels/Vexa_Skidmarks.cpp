@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <span>
 
 #include "engine/core/Color.h"
 #include "engine/render/Material.h"
@@ -14,6 +15,8 @@ using engine::Vector3;
 void Vexa_Skidmarks::onCreate() {
     meshFilter = getComponent<engine::MeshFilter>();
     skidmarks.assign(static_cast<std::size_t>(maxMarks), markSection{});
+    followers_.assign(static_cast<std::size_t>(maxMarks), noFollower);
+    changedSlots_.reserve(static_cast<std::size_t>(maxMarks) / 4);
     if (meshFilter && !meshFilter->mesh())
         meshFilter->setMesh(std::make_shared<engine::Mesh>("Skidmarks"));
 }
@@ -23,7 +26,9 @@ void Vexa_Skidmarks::onStart() {
 }
 
 void Vexa_Skidmarks::onLateUpdate() {
-    if (updated) rebuildMesh();
+    if (!updated) return;
+    updated = false;
+    if (rebuildNeeded_ || !writeChangedQuads()) rebuildMesh();
 }
 
 int Vexa_Skidmarks::AddSkidMark(Vector3 pos, Vector3 normal, float intensity, int lastIndex) {
@@ -33,7 +38,11 @@ int Vexa_Skidmarks::AddSkidMark(Vector3 pos, Vector3 normal, float intensity, in
     if (lastIndex > 0 && Vector3::distance(pos, slot(lastIndex).pos) < minDistance)
         return lastIndex;
 
-    markSection& s = slot(numMarks);
+    const int index = numMarks;
+    // The previous section is still in the ring unless its slot is the one written now or was
+    // written again since.
+    const bool lastInRing = lastIndex >= 0 && lastIndex < index && lastIndex > index - maxMarks;
+    markSection& s = slot(index);
     s.pos = pos + normal * groundOffset;
     s.normal = normal;
     s.intensity = intensity;
@@ -54,62 +63,130 @@ int Vexa_Skidmarks::AddSkidMark(Vector3 pos, Vector3 normal, float intensity, in
         }
     }
     updated = true;
-    return numMarks++;
+    ++numMarks;
+
+    // Which quads this changes: the new section's, and the one that continued the section now
+    // too old to start a quad. Anything else (a strip continued twice, a previous section that
+    // had already been overwritten) changes sections the bookkeeping does not follow.
+    int& followerOfNew = followers_[static_cast<std::size_t>(slotOf(index))];
+    followerOfNew = noFollower;
+    if (lastInRing) {
+        int& follower = followers_[static_cast<std::size_t>(slotOf(lastIndex))];
+        follower = follower == noFollower ? index : severalFollowers;
+        if (follower == severalFollowers) rebuildNeeded_ = true;
+    } else if (lastIndex != -1) {
+        rebuildNeeded_ = true;
+    }
+    changed(slotOf(index));
+    if (const int oldest = numMarks - maxMarks; oldest >= 0) {
+        const int follower = followers_[static_cast<std::size_t>(slotOf(oldest))];
+        if (follower >= 0) changed(slotOf(follower));
+        if (follower == severalFollowers) rebuildNeeded_ = true;
+    }
+    return index;
+}
+
+void Vexa_Skidmarks::changed(int slotIndex) {
+    if (rebuildNeeded_) return;
+    // A frame that changes a large part of the ring is cheaper rebuilt whole.
+    if (changedSlots_.size() >= changedSlots_.capacity()) {
+        rebuildNeeded_ = true;
+        changedSlots_.clear();
+        return;
+    }
+    changedSlots_.push_back(slotIndex);
+}
+
+void Vexa_Skidmarks::writeQuad(int slotIndex, std::size_t at) {
+    auto& [vertices, normals, tangents, colors, uvs, triangles] = scratch_;
+    const markSection& c = skidmarks[static_cast<std::size_t>(slotIndex)];
+    const int base = slotIndex * 4;
+    const std::size_t v = at * 4, t = at * 6;
+    uvs[v] = {0, 0};
+    uvs[v + 1] = {1, 0};
+    uvs[v + 2] = {0, 1};
+    uvs[v + 3] = {1, 1};
+    if (!formsSegment(c)) {
+        // Nothing drawn: both triangles collapse onto the first vertex, and the vertices sit at
+        // the section's own centre, so they keep the bounds to where marks are. Only what a
+        // section never changes once written is used (a strip's start gets its edges later).
+        std::fill_n(vertices.begin() + v, 4, c.pos);
+        std::fill_n(normals.begin() + v, 4, c.normal);
+        std::fill_n(tangents.begin() + v, 4, engine::Vector4(0, 0, 0, 0));
+        std::fill_n(colors.begin() + v, 4, engine::Color(0, 0, 0, c.intensity));
+        std::fill_n(triangles.begin() + t, 6, base);
+        return;
+    }
+    const markSection& l = slot(c.lastIndex);
+    const engine::Color from(0, 0, 0, l.intensity), to(0, 0, 0, c.intensity);
+    vertices[v] = l.posl;
+    vertices[v + 1] = l.posr;
+    vertices[v + 2] = c.posl;
+    vertices[v + 3] = c.posr;
+    normals[v] = normals[v + 1] = l.normal;
+    normals[v + 2] = normals[v + 3] = c.normal;
+    tangents[v] = tangents[v + 1] = l.tangent;
+    tangents[v + 2] = tangents[v + 3] = c.tangent;
+    colors[v] = colors[v + 1] = from;
+    colors[v + 2] = colors[v + 3] = to;
+    std::size_t i = t;
+    for (const int corner : {0, 2, 1, 2, 3, 1}) triangles[i++] = base + corner;
+}
+
+bool Vexa_Skidmarks::writeChangedQuads() {
+    if (!meshFilter || !meshFilter->mesh()) return true;
+    engine::Mesh& mesh = *meshFilter->mesh();
+    // Someone else changed the mesh: it no longer holds our quads.
+    if (mesh.vertexCount() != meshSlots_ * 4 ||
+        mesh.triangles().size() != static_cast<std::size_t>(meshSlots_) * 6)
+        return false;
+    // Slots side by side are written together: a frame's new sections, and those that lost
+    // their start just ahead of them, make a run or two.
+    std::sort(changedSlots_.begin(), changedSlots_.end());
+    changedSlots_.erase(std::unique(changedSlots_.begin(), changedSlots_.end()),
+                        changedSlots_.end());
+    for (std::size_t runStart = 0; runStart < changedSlots_.size();) {
+        std::size_t runEnd = runStart + 1;
+        while (runEnd < changedSlots_.size() &&
+               changedSlots_[runEnd] == changedSlots_[runEnd - 1] + 1)
+            ++runEnd;
+        const int first = changedSlots_[runStart];
+        // New slots are appended in order; one past the end would leave a gap.
+        if (first > meshSlots_) return false;
+        fillQuads(first, static_cast<int>(runEnd - runStart));
+        auto& [vertices, normals, tangents, colors, uvs, triangles] = scratch_;
+        if (!mesh.writeVertices(first * 4, {vertices, normals, tangents, colors, uvs}) ||
+            !mesh.writeTriangles(first * 6, triangles))
+            return false;
+        meshSlots_ = std::max(meshSlots_, first + static_cast<int>(runEnd - runStart));
+        runStart = runEnd;
+    }
+    changedSlots_.clear();
+    return true;
+}
+
+void Vexa_Skidmarks::fillQuads(int first, int count) {
+    auto& [vertices, normals, tangents, colors, uvs, triangles] = scratch_;
+    const auto slots = static_cast<std::size_t>(count);
+    vertices.resize(slots * 4);
+    normals.resize(slots * 4);
+    tangents.resize(slots * 4);
+    colors.resize(slots * 4);
+    uvs.resize(slots * 4);
+    triangles.resize(slots * 6);
+    for (std::size_t i = 0; i < slots; ++i) writeQuad(first + static_cast<int>(i), i);
 }
 
 void Vexa_Skidmarks::rebuildMesh() {
     updated = false;
+    rebuildNeeded_ = false;
+    changedSlots_.clear();
     if (!meshFilter || !meshFilter->mesh()) return;
 
-    const int live = std::min(numMarks, maxMarks);
-    // A section whose previous one has been overwritten starts no quad.
-    const auto formsSegment = [this](const markSection& c) {
-        return c.lastIndex != -1 && c.lastIndex > numMarks - maxMarks;
-    };
-    const auto segments = static_cast<std::size_t>(
-        std::count_if(skidmarks.begin(), skidmarks.begin() + live, formsSegment));
-
     // Scratch arrays live with the manager so a rebuild allocates nothing once warmed up.
-    auto& [vertices, normals, tangents, colors, uvs, triangles] = scratch_;
-    vertices.resize(segments * 4);
-    normals.resize(segments * 4);
-    tangents.resize(segments * 4);
-    colors.resize(segments * 4);
-    uvs.resize(segments * 4);
-    triangles.resize(segments * 6);
-
-    std::size_t v = 0, t = 0;
-    for (int i = 0; i < live; ++i) {
-        const markSection& c = skidmarks[static_cast<std::size_t>(i)];
-        if (!formsSegment(c)) continue;
-        const markSection& l = slot(c.lastIndex);
-        // Each element is written from a local, never read back from the array just written.
-        const engine::Color from(0, 0, 0, l.intensity), to(0, 0, 0, c.intensity);
-        vertices[v] = l.posl;
-        vertices[v + 1] = l.posr;
-        vertices[v + 2] = c.posl;
-        vertices[v + 3] = c.posr;
-        normals[v] = l.normal;
-        normals[v + 1] = l.normal;
-        normals[v + 2] = c.normal;
-        normals[v + 3] = c.normal;
-        tangents[v] = l.tangent;
-        tangents[v + 1] = l.tangent;
-        tangents[v + 2] = c.tangent;
-        tangents[v + 3] = c.tangent;
-        colors[v] = from;
-        colors[v + 1] = from;
-        colors[v + 2] = to;
-        colors[v + 3] = to;
-        uvs[v] = {0, 0};
-        uvs[v + 1] = {1, 0};
-        uvs[v + 2] = {0, 1};
-        uvs[v + 3] = {1, 1};
-        const int base = static_cast<int>(v);
-        for (int corner : {0, 2, 1, 2, 3, 1}) triangles[t++] = base + corner;
-        v += 4;
-    }
-
+    const int live = std::min(numMarks, maxMarks);
+    fillQuads(0, live);
+    const auto& [vertices, normals, tangents, colors, uvs, triangles] = scratch_;
     engine::Mesh& mesh = *meshFilter->mesh();
     mesh.clear();
     mesh.setVertices(vertices);
@@ -118,6 +195,7 @@ void Vexa_Skidmarks::rebuildMesh() {
     mesh.setTriangles(triangles);
     mesh.setColors(colors);
     mesh.setUv(uvs);
+    meshSlots_ = live;
 }
 
 Vexa_Skidmarks& Vexa_Skidmarks::createManager() {

@@ -2,6 +2,12 @@
 // The scene's skid marks: every wheel's strips, drawn as one mesh. Sections live in a ring of
 // fixed size, so the marks of a long session overwrite the oldest ones instead of growing.
 // Section points are world positions, so the manager's object sits at the origin.
+//
+// The mesh holds one quad per ring slot: four vertices and two triangles, the quad that joins
+// the slot's section to the previous section of its strip. A slot whose section starts a strip,
+// or whose previous section has been overwritten, draws nothing: its triangles collapse onto
+// one vertex, and its vertices sit at the section's centre. So a frame writes only the quads
+// of the sections it added and of those that lost their start, whatever the ring holds.
 #include <vector>
 
 #include "engine/core/Color.h"
@@ -43,7 +49,7 @@ public:
     // intensity.
     int AddSkidMark(engine::Vector3 pos, engine::Vector3 normal, float intensity, int lastIndex);
 
-    // Builds the mesh from the ring, one quad per section that continues a live section.
+    // Builds the whole mesh from the ring.
     void rebuildMesh();
 
     // A manager object for a scene that has none and no template to make one from.
@@ -51,7 +57,8 @@ public:
 
     void onCreate() override;
     void onStart() override;
-    // The mesh waits for the frame's updates, so it is rebuilt at most once a frame.
+    // The mesh waits for the frame's updates, so it is written at most once a frame: only the
+    // quads that changed, or all of them when the ring changed in a way it cannot follow.
     void onLateUpdate() override;
 
 private:
@@ -62,9 +69,33 @@ private:
         std::vector<engine::Vector2> uvs;
         std::vector<int> triangles;
     };
-    MeshScratch scratch_;
+    static constexpr int noFollower = -1;
+    static constexpr int severalFollowers = -2;
 
     markSection& slot(int index) { return skidmarks[static_cast<std::size_t>(index % maxMarks)]; }
+    const markSection& slot(int index) const {
+        return skidmarks[static_cast<std::size_t>(index % maxMarks)];
+    }
+    int slotOf(int index) const { return index % maxMarks; }
+    // Section `c` forms a quad with the previous section of its strip (one that is not yet the
+    // oldest section of the ring).
+    bool formsSegment(const markSection& c) const {
+        return c.lastIndex != -1 && c.lastIndex > numMarks - maxMarks;
+    }
+    // Slot `slotIndex`'s quad into the scratch arrays as their quad number `at`.
+    void writeQuad(int slotIndex, std::size_t at);
+    // The quads of slots first … first + count − 1 into the scratch arrays.
+    void fillQuads(int first, int count);
+    void changed(int slotIndex);
+    bool writeChangedQuads();
+
+    MeshScratch scratch_;
+    // Per ring slot: the index of the section that continues this slot's section, noFollower
+    // or severalFollowers (a strip continued twice, which only a full rebuild follows).
+    std::vector<int> followers_;
+    std::vector<int> changedSlots_;  // slots whose quad changed since the mesh was written
+    bool rebuildNeeded_ = true;
+    int meshSlots_ = 0;  // slots the mesh holds quads for
 };
 
 }  // namespace game

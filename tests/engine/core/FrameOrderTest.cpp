@@ -223,3 +223,41 @@ TEST(Templates, InstantiatingPlacesTheRootAndRunsCreationOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// Components that override a few callbacks, by inheritance, or out of reach: each phase visits
+// the components that override its callback, whatever the way, in creation order.
+struct UpdatesOnly : engine::Behaviour {
+    Log* log = nullptr;
+    void onUpdate() override { log->push_back(name() + ".update"); }
+};
+struct InheritsUpdate : UpdatesOnly {
+    void onLateUpdate() override { log->push_back(name() + ".late"); }
+};
+class HidesItsStep : public engine::Behaviour {
+public:
+    Log* log = nullptr;
+
+private:
+    void onPhysicsStep() override { log->push_back(name() + ".step"); }
+    void onGui() override { log->push_back(name() + ".gui"); }
+};
+
+TEST(Lifecycle, EachPhaseReachesEveryComponentThatOverridesItsCallback) {
+    Log log;
+    Runtime rt;
+    rt.assemble([&] {
+        SceneObject::create("plain").addComponent<engine::Behaviour>();
+        SceneObject::create("a").addComponent<UpdatesOnly>().log = &log;
+        SceneObject::create("b").addComponent<InheritsUpdate>().log = &log;
+        SceneObject::create("c").addComponent<HidesItsStep>().log = &log;
+        SceneObject::create("d").addComponent<Probe>(log, "d");
+    });
+    log.clear();
+    rt.frame(0.02);
+    EXPECT_EQ(log, (Log{"d.start", "c.step", "d.step", "c.gui", "d.gui", "a.update", "b.update",
+                        "d.update", "b.late", "d.late"}));
+}
+
+}  // namespace

@@ -210,7 +210,9 @@ TEST_P(ShowDebugs, DecidesTheCallingAndBootLinesButNeverTheInterstitialLines) {
     if (on) {
         EXPECT_GT(videoCalling, videoRefused) << "the line comes after the forwarded call";
     }
+    // The first is the start scene's own: its main menu shows the banner once it exists.
     const std::vector<std::string> expected = {"<color=green>Calling :- ShowBanner</color>",
+                                               "<color=green>Calling :- ShowBanner</color>",
                                                "<color=green>Calling :- HideBanner</color>",
                                                "<color=green>Calling :- ShowFullscreenAd</color>",
                                                "<color=green>Calling :- ShowVideo</color>",

@@ -59,7 +59,9 @@ public:
         const scenes::PanelFile file =
             scenes::PanelFile::read(engine::ContentDocument::parse(box, "free_coin.json").root());
         rt.assemble([&] {
-            engine::SceneObject::create("AdCallBacks").addComponent<game::AdCallBacks>();
+            // The start scene has its facade; another first scene may not.
+            if (!rt.find("AdCallBacks"))
+                engine::SceneObject::create("AdCallBacks").addComponent<game::AdCallBacks>();
             scenes::assemblePanel(file);
         });
     }

@@ -187,6 +187,46 @@ TEST(DriftManagerDrifts, APauseShorterThanTheDriftTimeKeepsOneDrift) {
     EXPECT_NEAR(level.scorer->totalDriftScore, 576.0f, 0.05f);
 }
 
+TEST(DriftManagerDrifts, TheDriftLabelShowsTheWholePointsEveryFrameOfADrift) {
+    DriftLevel level;
+    level.slide(0.5, 150);  // 1.5 points a frame
+    const auto shows = [&] {
+        return level.driftLabel->text ==
+               std::to_string(static_cast<int>(std::floor(level.scorer->driftScore)));
+    };
+    EXPECT_TRUE(shows()) << level.driftLabel->text;
+    level.car->sliding = true;
+    level.car->speed = 30;  // 0.3 a frame: most frames leave the whole points as they were
+    for (int frame = 0; frame < 20; ++frame) {
+        level.rt.frame(1.0 / 60);
+        ASSERT_TRUE(shows()) << "frame " << frame << ": " << level.driftLabel->text;
+    }
+    level.driftLabel->text = "overwritten";
+    level.rt.frame(1.0 / 60);
+    EXPECT_TRUE(shows()) << level.driftLabel->text;
+}
+
+// One stop timer stands for the one-per-step routines of the design, and a car that is not
+// drifting keeps none running.
+TEST(DriftManagerDrifts, AStopTimerRunsOnlyWhileADriftIsClosing) {
+    DriftLevel level;
+    level.run(0.1);
+    EXPECT_TRUE(level.scorer->isRoutineRunning("stopDriftNow")) << "hides the shown label";
+    level.run(1.0);
+    EXPECT_FALSE(level.driftLabelShown());
+    EXPECT_FALSE(level.scorer->isRoutineRunning("stopDriftNow")) << "nothing left to close";
+
+    level.slide(1.0, 80);
+    EXPECT_FALSE(level.scorer->isRoutineRunning("stopDriftNow"));
+    level.run(0.5);
+    EXPECT_TRUE(level.scorer->isRoutineRunning("stopDriftNow"));
+    EXPECT_TRUE(level.scorer->isDrifting);
+    level.run(0.6);
+    EXPECT_FALSE(level.scorer->isDrifting);
+    level.run(1.0);
+    EXPECT_FALSE(level.scorer->isRoutineRunning("stopDriftNow"));
+}
+
 TEST(DriftManagerDrifts, PausingHoldsTheMultiplierAndTheStopTimer) {
     DriftLevel level(60, [](DriftManager& s) { s.driftTime = 2; });
     level.slide(4.0, 80);

@@ -44,4 +44,10 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"totalScore_", std::nullopt}, KeyCase{"Audio", std::nullopt},
                       KeyCase{"car3", std::nullopt}, KeyCase{"", std::nullopt}));
 
+INSTANTIATE_TEST_SUITE_P(SteeringCalibration, ProgressKeyTable,
+                         ::testing::Values(KeyCase{"SteeringDeadZone", KeyType::Float},
+                                           KeyCase{"SteeringCurve", KeyType::Float},
+                                           KeyCase{"TiltCentre", KeyType::Float},
+                                           KeyCase{"MirroredControls", KeyType::Int}));
+
 }  // namespace

@@ -79,6 +79,15 @@ INSTANTIATE_TEST_SUITE_P(Offsets, JoystickDrag,
                                            StickCase{1920, 1080, {97.5f, -97.5f}, {0.5f, -0.5f}},
                                            StickCase{1920, 1080, {0, 300}, {0, 1}}));
 
+TEST(Joystick, SteersFromWhereItIsAfterTheWindowChanged) {
+    StickScene scene;
+    engine::Screen::setSize(1920, 1080);  // the stick's centre moves from (640, 360) px
+    scene.ui.drag("Stick", {97.5f, 0}, 10, 0, false);
+    EXPECT_NEAR(scene.stick->inputHorizontal(), 0.5f, 1e-4f);
+    EXPECT_EQ(scene.stick->joystickPosition, scene.ui.centreOf("Stick"));
+    scene.ui.release();
+}
+
 TEST(Joystick, HiddenUnderTheFingerCentresItself) {
     StickScene scene;
     scene.ui.drag("Stick", {200, 0}, 5, 0, false);

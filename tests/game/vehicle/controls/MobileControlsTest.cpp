@@ -17,13 +17,13 @@
 #include "game/vehicle/camera/Vexa_CameraRig.h"
 #include "game/vehicle/car/Vexa_CarControllerV3.h"
 #include "game/vehicle/controls/Vexa_MobileButtons.h"
-#include "game/vehicle/settings/Vexa_SceneManager.h"
-#include "game/vehicle/settings/Vexa_Settings.h"
 #include "game/vehicle/controls/Vexa_UIController.h"
 #include "game/vehicle/controls/Vexa_UIDrag.h"
 #include "game/vehicle/controls/Vexa_UISteeringWheelController.h"
+#include "game/vehicle/settings/Vexa_SceneManager.h"
+#include "game/vehicle/settings/Vexa_Settings.h"
 #include "scenes/MobileControls.h"
-#include "tests/game/vehicle/CarFixture.h"
+#include "tests/game/vehicle/controls/ControlsOnCar.h"
 
 namespace {
 
@@ -34,50 +34,11 @@ using game::Vexa_MobileButtons;
 using game::Vexa_Settings;
 using Scheme = Vexa_Settings::MobileController;
 
-// A car on flat ground with the registry and the shipped controls canvas, run until the car
-// has announced itself and the panel has laid out its first frame.
-struct ControlsOnCar {
-    explicit ControlsOnCar(const std::function<void(Vexa_Settings&)>& configure = {},
-                           const std::function<void(Vexa_CarControllerV3&)>& author = {})
-        : world(configure) {
-        world.rt.assemble([&] {
-            registry =
-                &SceneObject::create("_VexaSceneManager").addComponent<game::Vexa_SceneManager>();
-        });
-        car = world.addCar(author).car;
-        panel = scenes::assembleMobileControls().panel;
-        ui.runFrames(3);
-    }
-
-    bool shown(const char* name) const {
-        for (const auto& o : world.rt.objects()) {
-            if (o->name() == name) return o->activeSelf();
-        }
-        ADD_FAILURE() << "no control named " << name;
-        return false;
-    }
-    Vector2 pivotOf(const char* name) const {
-        for (const auto& o : world.rt.objects()) {
-            if (o->name() == name) return o->getComponent<engine::UiRect>()->screenPosition();
-        }
-        ADD_FAILURE() << "no control named " << name;
-        return {};
-    }
-    Vector2 rightEndOf(const char* name) const {
-        return ui.centreOf(name) +
-               Vector2{world.rt.find(name)->getComponent<engine::UiRect>()->screenSize().x / 2, 0};
-    }
-    void scheme(Scheme s) {
-        panel->SetMobileController(static_cast<int>(s));
-        ui.runFrames(2);
-    }
-
-    vehicle_test::CarWorld world;
-    game::Vexa_SceneManager* registry = nullptr;
-    Vexa_CarControllerV3* car = nullptr;
-    Vexa_MobileButtons* panel = nullptr;
-    engine::UiTestInput ui{world.rt};
-};
+using controls_test::ControlsOnCar;
+using controls_test::holdRight;
+using controls_test::pushStickHalfRight;
+using controls_test::tiltRight;
+using controls_test::turnWheelQuarter;
 
 void withBoost(Vexa_CarControllerV3& car) {
     car.useNOS = true;
@@ -173,35 +134,6 @@ TEST_P(MobileControlsScheme, ShowsItsControlsAndSteersTheCar) {
     EXPECT_TRUE(s.shown("LeftButton"));
     EXPECT_TRUE(s.shown("RightButton"));
     EXPECT_EQ(s.pivotOf("BrakeButton"), brakeAt);
-}
-
-void holdRight(ControlsOnCar& s) {
-    s.ui.press("RightButton");
-    s.ui.runFrames(30);
-}
-void tiltRight(ControlsOnCar& s) {
-    s.world.rt.service<engine::InputState>().setTilt({0.2f, -0.9f, 0});
-    s.ui.runFrames(2);
-}
-void turnWheelQuarter(ControlsOnCar& s) {
-    // From just right of the top round to just below the right: 90 degrees clockwise.
-    const Vector2 centre = s.ui.centreOf("SteeringWheel");
-    for (int degrees = 5; degrees <= 95; degrees += 10) {
-        const float a = static_cast<float>(degrees) * engine::math::deg2Rad;
-        const Vector2 p = centre + Vector2{std::sin(a), std::cos(a)} * 100;
-        if (degrees == 5) {
-            s.ui.pressAt(p);
-        } else {
-            s.ui.moveTo(p);
-        }
-    }
-    s.ui.runFrames(1);
-}
-void pushStickHalfRight(ControlsOnCar& s) {
-    const float rim =
-        s.world.rt.find("Joystick")->getComponent<engine::UiRect>()->screenSize().x / 2;
-    s.ui.drag("Joystick", {rim / 2, 0}, 10, 0, false);
-    s.ui.runFrames(1);
 }
 
 INSTANTIATE_TEST_SUITE_P(

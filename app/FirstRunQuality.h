@@ -1,0 +1,28 @@
+#pragma once
+// The quality a first start begins at. The window draws the quality probe scene at the lowest
+// level for about two seconds with vsync off and takes the median frame time; a machine that
+// draws Low well under 1/60 s starts higher:
+//
+//   median at Low <= 3 ms   High    (4× anti-aliasing, shadows, full resolution)
+//   median at Low <= 7 ms   Medium  (2× anti-aliasing, full resolution)
+//   otherwise               Low     (three quarters of the resolution, no anti-aliasing)
+//
+// Medium draws 1/0.75² ≈ 1.8 times Low's pixels with 2× anti-aliasing, High the same with 4×
+// and the shadow pass. Measured on a software renderer (the menu, Release): 4.3 ms at Low,
+// 7.4 ms at Medium (1.7 times), 17 ms at High (3.9 times). A level is chosen when Low's time
+// times its factor (1.8, 4) stays under 12.5 ms, three quarters of a 60 Hz frame, so the game
+// keeps its frame rate with room for a busier scene.
+#include <vector>
+
+namespace app {
+
+inline constexpr double qualityProbeSeconds = 2.0;  // s of wall time drawn at Low
+inline constexpr int qualityProbeWarmUpFrames = 5;  // shader and mesh uploads, not counted
+
+// The engine quality level (0 Low, 1 Medium, 2 High) a first start can afford.
+int affordableQualityLevel(double medianLowFrameSeconds);
+
+// The median of frame times (the upper middle one of an even count); 0 for none.
+double medianSeconds(std::vector<double> seconds);
+
+}  // namespace app
