@@ -190,8 +190,22 @@ Result examine(const fs::path& directory, const StoreVariant& variant) {
     }
 }
 
-// The files kept aside must be the variant's, byte for byte.
+// The files kept aside must be the variant's, byte for byte, its WAL included. (SQLite may
+// delete a rollback journal that is not hot: it holds nothing to roll back.)
 std::string checkAside(const fs::path& directory, const StoreVariant& variant) {
+    bool storeAside = false;
+    bool walAside = false;
+    for (const auto& entry : fs::directory_iterator(directory)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with("progress.db.corrupt-")) continue;
+        if (name.ends_with("-wal")) {
+            walAside = true;
+        } else if (!name.ends_with("-shm") && !name.ends_with("-journal")) {
+            storeAside = true;
+        }
+    }
+    if (variant.store && !storeAside) return "the file itself is not aside";
+    if (variant.wal && !walAside) return "its WAL is not aside";
     for (const auto& entry : fs::directory_iterator(directory)) {
         const std::string name = entry.path().filename().string();
         if (!name.starts_with("progress.db.corrupt-") || name.ends_with("-shm")) continue;
