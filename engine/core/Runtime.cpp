@@ -360,6 +360,17 @@ void Runtime::cancelDelayedCalls(const Behaviour& owner, const std::string* name
     }
 }
 
+std::size_t Runtime::runningRoutineCount() const {
+    return static_cast<std::size_t>(std::count_if(routines_.begin(), routines_.end(),
+                                                  [](const auto& r) { return !r->finished; }));
+}
+
+std::size_t Runtime::pendingDelayedCallCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(delayedCalls_.begin(), delayedCalls_.end(),
+                      [](const DelayedCall& d) { return !d.cancelled; }));
+}
+
 bool Runtime::delayedCallPending(const Behaviour& owner, const std::string& name) const {
     return std::any_of(delayedCalls_.begin(), delayedCalls_.end(), [&](const DelayedCall& d) {
         return d.owner == &owner && !d.cancelled && d.name == name;

@@ -195,6 +195,10 @@ public:
                         std::function<void()> call);
     void cancelDelayedCalls(const Behaviour& owner, const std::string* name);
     bool delayedCallPending(const Behaviour& owner, const std::string& name) const;
+    // Routines still running and delayed calls still to come, over all behaviours: what a
+    // scene leaves behind when it goes should bring these back to where they were.
+    std::size_t runningRoutineCount() const;
+    std::size_t pendingDelayedCallCount() const;
     RoutineWait makeWait(WaitKind kind, double seconds);
 
     // Lifecycle plumbing used by SceneObject and Behaviour.

@@ -33,6 +33,7 @@
 #include "engine/core/Log.h"
 #include "engine/store/ProgressStore.h"
 #include "tests/reliability/ProgramOptions.h"
+#include "tests/reliability/ScratchDirectory.h"
 #include "tests/reliability/StoreVariants.h"
 
 namespace {
@@ -363,14 +364,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     engine::Log::setEcho(options->verbose);
-    std::string pattern = (fs::temp_directory_path() / "corrupt-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-        std::cerr << "corrupt_stores: mkdtemp failed\n";
-        return 1;
-    }
-    const fs::path scratch = pattern;
     int status = 1;
     try {
+        const reliability::ScratchDirectory scratchDirectory("corrupt");
+        const fs::path& scratch = scratchDirectory.path();
         const auto bases = reliability::makeBaseStores(scratch / "bases");
         const std::vector<StoreVariant> variants = reliability::makeStoreVariants(
             bases, scratch / "made", options->seed, options->variants);
@@ -394,6 +391,5 @@ int main(int argc, char** argv) {
     } catch (const std::exception& error) {
         std::cerr << "corrupt_stores: " << error.what() << "\n";
     }
-    fs::remove_all(scratch);
     return status;
 }

@@ -37,6 +37,7 @@
 #include "engine/store/ProgressStore.h"
 #include "tests/reliability/GameOperations.h"
 #include "tests/reliability/ProgramOptions.h"
+#include "tests/reliability/ScratchDirectory.h"
 
 namespace {
 
@@ -114,8 +115,7 @@ struct Kill {
 class Harness {
 public:
     explicit Harness(const Options& options)
-        : options_(options), random_(options.seed), directory_(makeDirectory()) {}
-    ~Harness() { std::filesystem::remove_all(directory_); }
+        : options_(options), random_(options.seed), scratch_("torn") {}
 
     int run() {
         for (int k = 0; k < options_.kills; ++k) killOnce();
@@ -123,12 +123,6 @@ public:
     }
 
 private:
-    static std::filesystem::path makeDirectory() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "torn-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        return pattern;
-    }
-
     double uniform(double low, double high) {
         return std::uniform_real_distribution<double>(low, high)(random_);
     }
@@ -323,7 +317,8 @@ private:
 
     Options options_;
     std::mt19937_64 random_;
-    std::filesystem::path directory_;
+    reliability::ScratchDirectory scratch_;
+    const std::filesystem::path& directory_ = scratch_.path();
     ExpectedProgress expected_;
     Figures figures_;
     std::uint64_t next_ = 0;
