@@ -1,10 +1,12 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
 
+#include "app/BalanceRun.h"
 #include "app/ControllerChoice.h"
 #include "app/HeadlessRun.h"
 #include "app/ScriptRun.h"
@@ -20,6 +22,21 @@ bool parseInteger(const std::string& text, Integer& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end;
+}
+
+// "0,3,7": distinct whole numbers from `least` to `most`, separated by commas.
+std::optional<std::vector<int>> parseList(const std::string& text, int least, int most) {
+    std::vector<int> list;
+    std::size_t from = 0;
+    while (from <= text.size()) {
+        const std::size_t comma = std::min(text.find(',', from), text.size());
+        int n = 0;
+        if (!parseInteger(text.substr(from, comma - from), n) || n < least || n > most) return {};
+        if (std::find(list.begin(), list.end(), n) != list.end()) return {};
+        list.push_back(n);
+        from = comma + 1;
+    }
+    return list;
 }
 
 bool parseDouble(const std::string& text, double& out) {
@@ -38,7 +55,8 @@ std::string usageLine() {
     return "usage: sideslip [--help] [--headless] [--frames N] [--fps F] [--data-dir DIR] "
            "[--testdrive drift [--report FILE] [--wav FILE]] [--script FILE] "
            "[--screenshot FILE] [--no-vsync] [--keyboard | --touch] [--list-widgets SCENE] "
-           "[--services FILE] [--seed N]";
+           "[--services FILE] [--seed N] [--balance [--balance-cars LIST] [--balance-levels LIST] "
+           "[--report FILE]]";
 }
 
 std::string helpText() {
@@ -72,7 +90,14 @@ std::string helpText() {
            "  --services FILE  settings of the simulated ad and analytics services for this run\n"
            "                   (default: services.json of the content directory)\n"
            "  --seed N         seed of the simulated services' random choices (N >= 0,\n"
-           "                   default 1)\n";
+           "                   default 1)\n"
+           "  --balance        with --headless: drive every car on every level with the\n"
+           "                   built-in driver on a scratch store and print the coins of each\n"
+           "                   run and the runs needed to own each car and level; with\n"
+           "                   --report FILE, also write them as JSON\n"
+           "  --balance-cars LIST, --balance-levels LIST\n"
+           "                   with --balance: only these cars (0-10) or levels (1-7), as\n"
+           "                   comma-separated numbers\n";
 }
 
 ParseResult parseCommandLine(const std::vector<std::string>& args) {
@@ -150,12 +175,37 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             if (!parseInteger(*v, seed))
                 return fail("--seed: \"" + *v + "\" is not a whole number of 0 or more");
             options.seed = seed;
+        } else if (arg == "--balance") {
+            options.balance = true;
+        } else if (arg == "--balance-cars" || arg == "--balance-levels") {
+            const bool cars = arg == "--balance-cars";
+            const int least = cars ? 0 : 1;
+            const int most = cars ? static_cast<int>(allBalanceCars().size()) - 1
+                                  : static_cast<int>(allBalanceLevels().size());
+            const std::string* v = value("LIST");
+            const std::string range = std::to_string(least) + " to " + std::to_string(most);
+            if (!v) return fail(arg + " needs a list of numbers (" + range + ")");
+            const auto list = parseList(*v, least, most);
+            if (!list)
+                return fail(arg + ": \"" + *v + "\" is not a list of distinct numbers from " +
+                            range + " separated by commas");
+            (cars ? options.balanceCars : options.balanceLevels) = *list;
         } else {
             return fail("unknown option \"" + arg + "\"");
         }
     }
     if (options.keyboard && options.touch) return fail("--keyboard and --touch exclude each other");
-    if (options.reportFile && !options.testDrive) return fail("--report goes with --testdrive");
+    if (options.reportFile && !options.testDrive && !options.balance)
+        return fail("--report goes with --testdrive or --balance");
+    if ((options.balanceCars || options.balanceLevels) && !options.balance)
+        return fail("--balance-cars and --balance-levels go with --balance");
+    if (options.balance && !options.headless)
+        return fail("--balance runs headless: add --headless");
+    if (options.balance &&
+        (options.testDrive || options.script || options.frames || options.dataDir))
+        return fail(
+            "--balance runs on its own scratch store (not with --testdrive, --script, "
+            "--frames or --data-dir)");
     if (options.wavFile && !options.testDrive) return fail("--wav goes with --testdrive");
     if (options.listWidgets && (options.testDrive || options.screenshot))
         return fail("--list-widgets runs on its own (not with --testdrive or --screenshot)");
@@ -183,6 +233,7 @@ int run(int argc, char** argv) {
     applyControllerChoice(options);
     if (options.script) return runScript(options);
     if (options.testDrive) return runTestDrive(options);
+    if (options.balance) return runBalance(options);
     if (options.headless) return runHeadless(options);
     return runWindowed(options);
 }

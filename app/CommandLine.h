@@ -24,6 +24,9 @@ struct Options {
     std::optional<std::string> script;        // a scenario file to run headless
     std::optional<std::string> servicesFile;  // simulated ad and analytics services' settings
     std::optional<std::uint64_t> seed;        // seeds the simulated services' random choices
+    bool balance = false;                     // drive every car on every level, print the economy
+    std::optional<std::vector<int>> balanceCars;    // roster indices; none: all
+    std::optional<std::vector<int>> balanceLevels;  // level numbers; none: all
 };
 
 struct ParseResult {
