@@ -30,10 +30,10 @@
 #include <string>
 #include <vector>
 
+#include "app/ScratchDirectory.h"
 #include "engine/core/Log.h"
 #include "engine/store/ProgressStore.h"
 #include "tests/reliability/ProgramOptions.h"
-#include "tests/reliability/ScratchDirectory.h"
 #include "tests/reliability/StoreVariants.h"
 
 namespace {
@@ -354,42 +354,34 @@ std::optional<Options> parse(int argc, char** argv) {
     return options;
 }
 
+int run(const Options& options) {
+    const app::ScratchDirectory scratchDirectory;
+    const fs::path& scratch = scratchDirectory.path();
+    const auto bases = reliability::makeBaseStores(scratch / "bases");
+    const std::vector<StoreVariant> variants =
+        reliability::makeStoreVariants(bases, scratch / "made", options.seed, options.variants);
+    const Tally tally = Runner(variants, scratch / "variant", options).run();
+
+    std::cout << "variants: " << variants.size() << "\n";
+    std::map<std::string, int> totals;
+    for (const auto& [kind, endings] : tally.byKind) {
+        std::cout << "  " << kind << ":";
+        for (const auto& [ending, count] : endings) {
+            std::cout << " " << ending << " " << count << ";";
+            totals[ending] += count;
+        }
+        std::cout << "\n";
+    }
+    std::cout << "outcomes:";
+    for (const auto& [ending, count] : totals) std::cout << " " << ending << " " << count << ";";
+    std::cout << "\nfailures: " << tally.failed << "\n";
+    return tally.failed == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::optional<Options> options = parse(argc, argv);
-    if (!options) {
-        std::cerr << "usage: corrupt_stores [--variants N] [--seed S] [--timeout SECONDS] "
-                     "[--verbose]\n";
-        return 2;
-    }
-    engine::Log::setEcho(options->verbose);
-    int status = 1;
-    try {
-        const reliability::ScratchDirectory scratchDirectory("corrupt");
-        const fs::path& scratch = scratchDirectory.path();
-        const auto bases = reliability::makeBaseStores(scratch / "bases");
-        const std::vector<StoreVariant> variants = reliability::makeStoreVariants(
-            bases, scratch / "made", options->seed, options->variants);
-        const Tally tally = Runner(variants, scratch / "variant", *options).run();
-
-        std::cout << "variants: " << variants.size() << "\n";
-        std::map<std::string, int> totals;
-        for (const auto& [kind, endings] : tally.byKind) {
-            std::cout << "  " << kind << ":";
-            for (const auto& [ending, count] : endings) {
-                std::cout << " " << ending << " " << count << ";";
-                totals[ending] += count;
-            }
-            std::cout << "\n";
-        }
-        std::cout << "outcomes:";
-        for (const auto& [ending, count] : totals)
-            std::cout << " " << ending << " " << count << ";";
-        std::cout << "\nfailures: " << tally.failed << "\n";
-        status = tally.failed == 0 ? 0 : 1;
-    } catch (const std::exception& error) {
-        std::cerr << "corrupt_stores: " << error.what() << "\n";
-    }
-    return status;
+    return reliability::runProgram("corrupt_stores",
+                                   "[--variants N] [--seed S] [--timeout SECONDS] [--verbose]",
+                                   parse(argc, argv), run);
 }

@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ScratchDirectory.h"
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -38,7 +39,6 @@
 #include "engine/physics/RigidBody.h"
 #include "tests/reliability/GameTour.h"
 #include "tests/reliability/ProgramOptions.h"
-#include "tests/reliability/ScratchDirectory.h"
 
 namespace {
 
@@ -144,7 +144,7 @@ struct RunResult {
 };
 
 RunResult playOnce(std::uint64_t seed) {
-    const reliability::ScratchDirectory scratch("determinism");
+    const app::ScratchDirectory scratch;
     reliability::GameTour::prepareStore(scratch.path(), startingCoins);
     RunResult result;
     {
@@ -276,16 +276,6 @@ std::optional<Options> parse(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::optional<Options> options = parse(argc, argv);
-    if (!options) {
-        std::cerr << "usage: determinism [--runs N] [--seed S] [--jobs J] [--verbose]\n";
-        return 2;
-    }
-    engine::Log::setEcho(options->verbose);
-    try {
-        return run(*options);
-    } catch (const std::exception& error) {
-        std::cerr << "determinism: " << error.what() << "\n";
-        return 1;
-    }
+    return reliability::runProgram("determinism", "[--runs N] [--seed S] [--jobs J] [--verbose]",
+                                   parse(argc, argv), run);
 }

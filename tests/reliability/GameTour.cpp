@@ -55,9 +55,7 @@ GameTour::GameTour(const std::filesystem::path& dataDirectory, std::uint64_t see
       runtime_(std::make_unique<engine::Runtime>()),
       ui_(std::make_unique<engine::UiTestInput>(*runtime_, fps)) {
     engine::ProgressStore::setCurrent(store_.get());
-    engine::Services::install(
-        *runtime_, engine::loadServiceSettings(engine::contentPath(engine::serviceSettingsFile)),
-        seed, dataDirectory);
+    engine::Services::install(*runtime_, services, seed, dataDirectory);
     scenes::registerScenes(*runtime_);
 }
 

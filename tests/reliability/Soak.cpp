@@ -13,27 +13,28 @@
 // routines, delayed calls, audio sources. A level is counted half a second after its player
 // car is ready (its first physics steps have made what the car makes then), the menu two
 // frames after it loaded. The resident memory at the menu after each later round may grow by
-// at most K kB (default 1024) per hour of game time, measured from the end of the second
-// round; at the menu the level's replay track is gone with its scene. Under AddressSanitizer,
-// whose allocator keeps freed memory in quarantine, memory is not judged.
+// at most K kB (default 1024) per hour of game time (K in a run shorter than an hour), measured
+// from the end of the second round; at the menu the level's replay track is gone with its scene.
+// Under AddressSanitizer, whose allocator keeps freed memory in quarantine, memory is not judged.
 //
 // Exits 0 when nothing differed, no error line was written and memory held; 1 otherwise, 2 for
 // a bad command line.
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <map>
 #include <optional>
 
+#include "app/ScratchDirectory.h"
 #include "engine/core/Log.h"
 #include "scenes/BuildScenes.h"
 #include "tests/reliability/GameTour.h"
 #include "tests/reliability/ProgramOptions.h"
 #include "tests/reliability/SceneCensus.h"
-#include "tests/reliability/ScratchDirectory.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool memoryJudged = false;
@@ -74,7 +75,7 @@ std::string sceneName(int index) {
 
 class Soak {
 public:
-    explicit Soak(const Options& options) : options_(options), scratch_("soak") {}
+    explicit Soak(const Options& options) : options_(options), scratch_() {}
 
     int run() {
         reliability::GameTour::prepareStore(scratch_.path(), coinsForEverything);
@@ -147,7 +148,10 @@ private:
         if (memoryJudged) {
             const double hours = (lastAt_ - firstAt_) / 3600;
             const double perHour = hours > 0 ? static_cast<double>(lastKb_ - firstKb_) / hours : 0;
-            memoryHeld = perHour < options_.growthKb;
+            // A run shorter than an hour may grow by what an hour may: a page or two of noise
+            // must not read as a leak rate.
+            memoryHeld =
+                static_cast<double>(lastKb_ - firstKb_) < options_.growthKb * std::max(hours, 1.0);
             std::printf(
                 "resident at the menu: %ld kB after round 2, %ld kB at the end: %+ld kB "
                 "in %.1f min of game time, %+.0f kB per hour\n",
@@ -162,7 +166,7 @@ private:
     }
 
     Options options_;
-    reliability::ScratchDirectory scratch_;
+    app::ScratchDirectory scratch_;
     std::map<int, reliability::SceneCensus> baselines_;
     int round_ = 0;
     int plays_ = 0;
@@ -204,17 +208,7 @@ std::optional<Options> parse(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::optional<Options> options = parse(argc, argv);
-    if (!options) {
-        std::cerr << "usage: soak [--minutes M] [--levels N] [--seed S] [--growth-kb K] "
-                     "[--verbose]\n";
-        return 2;
-    }
-    engine::Log::setEcho(options->verbose);
-    try {
-        return Soak(*options).run();
-    } catch (const std::exception& error) {
-        std::cerr << "soak: " << error.what() << "\n";
-        return 1;
-    }
+    return reliability::runProgram(
+        "soak", "[--minutes M] [--levels N] [--seed S] [--growth-kb K] [--verbose]",
+        parse(argc, argv), [](const Options& options) { return Soak(options).run(); });
 }

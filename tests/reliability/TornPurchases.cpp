@@ -32,12 +32,12 @@
 #include <string>
 #include <vector>
 
+#include "app/ScratchDirectory.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/store/ProgressStore.h"
 #include "tests/reliability/GameOperations.h"
 #include "tests/reliability/ProgramOptions.h"
-#include "tests/reliability/ScratchDirectory.h"
 
 namespace {
 
@@ -108,14 +108,15 @@ struct Figures {
 
 struct Kill {
     bool ready = false;
-    std::optional<std::uint64_t> inFlight;
-    std::uint64_t next = 0;  // the first operation the next child runs
+    bool begun = false;          // an operation had begun and not returned
+    std::uint64_t inFlight = 0;  // that operation
+    std::uint64_t next = 0;      // the first operation the next child runs
 };
 
 class Harness {
 public:
     explicit Harness(const Options& options)
-        : options_(options), random_(options.seed), scratch_("torn") {}
+        : options_(options), random_(options.seed), scratch_() {}
 
     int run() {
         for (int k = 0; k < options_.kills; ++k) killOnce();
@@ -144,7 +145,7 @@ private:
         std::optional<Clock::time_point> deadline;
         if (inStart) deadline = spawned + microseconds(uniform(0, startMicros_));
 
-        Kill kill{false, std::nullopt, next_};
+        Kill kill{false, false, 0, next_};
         ExpectedProgress beforeLast = expected_;
         bool killed = false;
         bool ended = false;
@@ -207,6 +208,7 @@ private:
                 break;
             }
             case Tag::Begin:
+                kill.begun = true;
                 kill.inFlight = record.index;
                 break;
             case Tag::Done: {
@@ -220,7 +222,7 @@ private:
                               << ", the rules say " << reliability::outcomeName(rule) << "\n";
                 }
                 ++figures_.acknowledged;
-                kill.inFlight.reset();
+                kill.begun = false;
                 kill.next = record.index + 1;
                 break;
             }
@@ -257,29 +259,30 @@ private:
             check(started, observed, beforeLast, "in the start");
             return;
         }
-        if (!kill.inFlight) {
+        if (!kill.begun) {
             ++figures_.killedBetween;
             check(expected_, observed, beforeLast, "between operations");
             return;
         }
         ++figures_.killedInOperation;
-        const Operation op = reliability::operationAt(options_.seed, *kill.inFlight);
+        const std::uint64_t inFlight = kill.inFlight;
+        const Operation op = reliability::operationAt(options_.seed, inFlight);
         ExpectedProgress done = expected_;
         done.apply(op);
         if (expected_.difference(observed).empty()) {
-            next_ = *kill.inFlight;  // not done: the next child does it again
+            next_ = inFlight;  // not done: the next child does it again
         } else if (done.difference(observed).empty()) {
             ++figures_.inFlightKept;
             expected_ = done;
-            next_ = *kill.inFlight + 1;
+            next_ = inFlight + 1;
         } else {
             ++figures_.torn;
-            std::cerr << "kill " << figures_.kills << ", torn during operation " << *kill.inFlight
-                      << " (" << reliability::describe(op) << "): against before"
+            std::cerr << "kill " << figures_.kills << ", torn during operation " << inFlight << " ("
+                      << reliability::describe(op) << "): against before"
                       << expected_.difference(observed) << " against after"
                       << done.difference(observed) << "\n";
             expected_.adopt(observed);
-            next_ = *kill.inFlight + 1;
+            next_ = inFlight + 1;
         }
     }
 
@@ -317,7 +320,7 @@ private:
 
     Options options_;
     std::mt19937_64 random_;
-    reliability::ScratchDirectory scratch_;
+    app::ScratchDirectory scratch_;
     const std::filesystem::path& directory_ = scratch_.path();
     ExpectedProgress expected_;
     Figures figures_;
@@ -348,18 +351,7 @@ std::optional<Options> parse(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::optional<Options> options = parse(argc, argv);
-    if (!options) {
-        std::cerr << "usage: torn_purchases [--kills N] [--seed S] [--window-ms W] "
-                     "[--start-share F] [--verbose]\n";
-        return 2;
-    }
-    engine::Log::setEcho(options->verbose);
-    try {
-        Harness harness(*options);
-        return harness.run();
-    } catch (const std::exception& error) {
-        std::cerr << "torn_purchases: " << error.what() << "\n";
-        return 1;
-    }
+    return reliability::runProgram(
+        "torn_purchases", "[--kills N] [--seed S] [--window-ms W] [--start-share F] [--verbose]",
+        parse(argc, argv), [](const Options& options) { return Harness(options).run(); });
 }
