@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/content/ContentPaths.h"
+#include "engine/render/gl/GlRenderer.h"
 #include "engine/services/Services.h"
 #include "game/level/AIVehicle.h"
 #include "game/level/DriftManager.h"
@@ -17,11 +18,13 @@ namespace reliability {
 
 namespace {
 
-constexpr double loadSeconds = 5;      // s: the longest a scene may take to be ready
-constexpr double levelSeconds = 600;   // s: past every level's clock
-constexpr double afterResult = 2;      // s watched after the result, the replay playing
-constexpr double videoSeconds = 20;    // s: past the rewarded video's length and loading
-constexpr double settleSeconds = 0.5;  // s: the player car's first physics steps
+constexpr double loadSeconds = 5;     // s: the longest a scene may take to be ready
+constexpr double levelSeconds = 600;  // s: past every level's clock
+constexpr double afterResult = 2;     // s watched after the result, the replay playing
+constexpr double videoSeconds = 20;   // s: past the rewarded video's length and loading
+// s a scene runs before it is counted: past the player car's first physics steps, and past
+// the renderer's keeping of text lines the scene before drew (120 frames).
+constexpr double settleSeconds = 2.5;
 constexpr double adSeconds = 30;
 constexpr double menuSeconds =
     5;  // s spent in the menu before asking for a video       // s: past any ad's length
@@ -49,13 +52,14 @@ engine::ServiceSettings GameTour::shippedServices() {
 }
 
 GameTour::GameTour(const std::filesystem::path& dataDirectory, std::uint64_t seed,
-                   const engine::ServiceSettings& services)
+                   const engine::ServiceSettings& services, engine::Window* window)
     : dataDirectory_(dataDirectory),
       store_(std::make_unique<engine::ProgressStore>(dataDirectory)),
       runtime_(std::make_unique<engine::Runtime>()),
       ui_(std::make_unique<engine::UiTestInput>(*runtime_, fps)) {
     engine::ProgressStore::setCurrent(store_.get());
     engine::Services::install(*runtime_, services, seed, dataDirectory);
+    if (window) runtime_->service<engine::GlRenderer>(*window);
     scenes::registerScenes(*runtime_);
 }
 
@@ -68,7 +72,7 @@ GameTour::~GameTour() {
 
 void GameTour::boot() {
     runtime_->loadSceneNow(scenes::startSceneIndex);
-    ui_->runFrames(2);
+    runSeconds(settleSeconds);
     if (onSceneReady) onSceneReady(scenes::startSceneIndex);
 }
 
@@ -158,7 +162,7 @@ void GameTour::backToMenu() {
             return runtime_->activeSceneIndex() == scenes::startSceneIndex && open("MainMenu_");
         },
         loadSeconds, "main menu");
-    ui_->runFrames(2);
+    runSeconds(settleSeconds);
     if (onSceneReady) onSceneReady(scenes::startSceneIndex);
 }
 

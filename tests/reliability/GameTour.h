@@ -19,6 +19,9 @@
 #include "engine/store/ProgressStore.h"
 #include "engine/ui/UiTestInput.h"
 
+namespace engine {
+class Window;
+}
 namespace game {
 class WaypointDriver;
 }
@@ -43,8 +46,10 @@ public:
     // The shipped settings of the simulated services (content/services.json).
     static engine::ServiceSettings shippedServices();
 
+    // With a window, every frame is drawn into it (it must outlive the tour).
     GameTour(const std::filesystem::path& dataDirectory, std::uint64_t seed,
-             const engine::ServiceSettings& services = shippedServices());
+             const engine::ServiceSettings& services = shippedServices(),
+             engine::Window* window = nullptr);
     ~GameTour();
 
     // Loads the start scene and runs the frames in which it starts.
@@ -57,8 +62,8 @@ public:
     void watchRewardedVideo();
 
     void runSeconds(double seconds);
-    // Called half a second after each level's player car is ready, before the driver is added,
-    // and two frames after each return to the main menu: the moments a census compares.
+    // Called 2.5 s after each level's player car is ready, before the driver is added, and 2.5 s
+    // after the main menu has loaded: the moments a census compares.
     std::function<void(int sceneIndex)> onSceneReady;
 
     engine::Runtime& runtime() { return *runtime_; }

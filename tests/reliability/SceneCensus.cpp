@@ -7,13 +7,14 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/gl/GlRenderer.h"
 
 namespace reliability {
 
 namespace {
 
 using Field = std::pair<const char*, std::size_t SceneCensus::*>;
-constexpr std::array<Field, 9> fields{{
+constexpr std::array<Field, 11> fields{{
     {"objects", &SceneCensus::objects},
     {"components", &SceneCensus::components},
     {"bodies", &SceneCensus::bodies},
@@ -23,6 +24,8 @@ constexpr std::array<Field, 9> fields{{
     {"delayed calls", &SceneCensus::delayedCalls},
     {"audio sources", &SceneCensus::audioSources},
     {"playing sources", &SceneCensus::playingSources},
+    {"GL meshes", &SceneCensus::glMeshes},
+    {"GL text lines", &SceneCensus::glTextLines},
 }};
 
 }  // namespace
@@ -47,6 +50,10 @@ SceneCensus SceneCensus::take(const engine::Runtime& runtime) {
     census.delayedCalls = runtime.pendingDelayedCallCount();
     if (const auto* audio = runtime.findService<engine::AudioSystem>())
         census.playingSources = audio->sources().size();
+    if (const auto* renderer = runtime.findService<engine::GlRenderer>()) {
+        census.glMeshes = renderer->glObjects().meshes;
+        census.glTextLines = renderer->glObjects().textLines;
+    }
     return census;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // What a runtime holds at one moment, counted: what a scene load must give back when the
-// scene goes (objects, components, bodies, colliders, routines, delayed calls, audio sources).
+// scene goes (objects, components, bodies, colliders, routines, delayed calls, audio sources,
+// and with a window the renderer's GL objects).
 #include <cstddef>
 #include <map>
 #include <string>
@@ -21,6 +22,8 @@ struct SceneCensus {
     std::size_t delayedCalls = 0;
     std::size_t audioSources = 0;  // components, on or off
     std::size_t playingSources = 0;
+    std::size_t glMeshes = 0;                  // with a window: meshes with a GL copy
+    std::size_t glTextLines = 0;               // with a window: text lines with a texture
     std::map<std::string, int> objectsByName;  // to tell what was left behind
 
     static SceneCensus take(const engine::Runtime& runtime);

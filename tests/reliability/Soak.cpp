@@ -1,7 +1,7 @@
 // Plays the game for a long time the way a player would, and checks that every scene load gives
 // back what the scene before it held and that memory does not creep.
 //
-//   soak [--minutes M] [--levels N] [--seed S] [--growth-kb K] [--verbose]
+//   soak [--minutes M] [--levels N] [--seed S] [--growth-kb K] [--window] [--verbose]
 //
 // Rounds of: the main menu, then each of levels 1 … N (default 7) in turn, chosen and bought
 // through level selection's widgets, won or failed by the waypoint driver through the
@@ -10,12 +10,14 @@
 // warms up what is made once per process (the ad overlay on the first ad shown, the shared car
 // materials); what each scene holds when it is ready in the second round is its baseline, and
 // every later visit must hold exactly as much: objects, components, bodies, colliders,
-// routines, delayed calls, audio sources. A level is counted half a second after its player
-// car is ready (its first physics steps have made what the car makes then), the menu two
-// frames after it loaded. The resident memory at the menu after each later round may grow by
-// at most K kB (default 1024) per hour of game time (K in a run shorter than an hour), measured
-// from the end of the second round; at the menu the level's replay track is gone with its scene.
-// Under AddressSanitizer, whose allocator keeps freed memory in quarantine, memory is not judged.
+// routines, delayed calls, audio sources, and with --window (a hidden window on the display)
+// the GL copies of meshes and the text lines' textures. Each scene is counted 2.5 s after it is
+// ready (a level: its player car), past the car's first physics steps and the renderer's
+// keeping of the text lines the scene before drew. The resident memory at the menu after each later
+// round may grow by at most K kB (default 1024) per hour of game time (K in a run shorter than an
+// hour), measured from the end of the second round; at the menu the level's replay track is gone
+// with its scene. Under AddressSanitizer, whose allocator keeps freed memory in quarantine, memory
+// is not judged.
 //
 // Exits 0 when nothing differed, no error line was written and memory held; 1 otherwise, 2 for
 // a bad command line.
@@ -27,10 +29,12 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <optional>
 
 #include "app/ScratchDirectory.h"
 #include "engine/core/Log.h"
+#include "engine/render/gl/Window.h"
 #include "scenes/BuildScenes.h"
 #include "tests/reliability/GameTour.h"
 #include "tests/reliability/ProgramOptions.h"
@@ -55,6 +59,7 @@ struct Options {
     int levels = scenes::levelCount;
     std::uint64_t seed = 1;
     double growthKb = 1024;
+    bool window = false;
     bool verbose = false;
 };
 
@@ -79,7 +84,16 @@ public:
 
     int run() {
         reliability::GameTour::prepareStore(scratch_.path(), coinsForEverything);
-        reliability::GameTour tour(scratch_.path(), options_.seed, services());
+        std::unique_ptr<engine::Window> window;
+        if (options_.window) {
+            engine::WindowOptions shape;
+            shape.hidden = true;
+            shape.vsync = false;
+            std::string error;
+            window = engine::Window::open(shape, error);
+            if (!window) throw std::runtime_error("no window: " + error);
+        }
+        reliability::GameTour tour(scratch_.path(), options_.seed, services(), window.get());
         tour.onSceneReady = [&](int scene) { check(tour, scene); };
         tour.boot();
         const double until = options_.minutes * 60;
@@ -183,24 +197,24 @@ private:
 
 std::optional<Options> parse(int argc, char** argv) {
     Options options;
-    const reliability::ProgramOptions known{{{"--minutes",
-                                              [&](double v) {
-                                                  if (!(v >= 0)) throw std::out_of_range("range");
-                                                  options.minutes = v;
-                                              }},
-                                             {"--levels",
-                                              [&](double v) {
-                                                  reliability::wholeNumber(options.levels, 1)(v);
-                                                  if (options.levels > scenes::levelCount)
-                                                      throw std::out_of_range("range");
-                                              }},
-                                             {"--seed", reliability::wholeNumber(options.seed, 0)},
-                                             {"--growth-kb",
-                                              [&](double v) {
-                                                  if (!(v > 0)) throw std::out_of_range("range");
-                                                  options.growthKb = v;
-                                              }}},
-                                            {{"--verbose", &options.verbose}}};
+    const reliability::ProgramOptions known{
+        {{"--minutes",
+          [&](double v) {
+              if (!(v >= 0)) throw std::out_of_range("range");
+              options.minutes = v;
+          }},
+         {"--levels",
+          [&](double v) {
+              reliability::wholeNumber(options.levels, 1)(v);
+              if (options.levels > scenes::levelCount) throw std::out_of_range("range");
+          }},
+         {"--seed", reliability::wholeNumber(options.seed, 0)},
+         {"--growth-kb",
+          [&](double v) {
+              if (!(v > 0)) throw std::out_of_range("range");
+              options.growthKb = v;
+          }}},
+        {{"--window", &options.window}, {"--verbose", &options.verbose}}};
     if (!known.parse(argc, argv, "soak")) return std::nullopt;
     return options;
 }
@@ -209,6 +223,6 @@ std::optional<Options> parse(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     return reliability::runProgram(
-        "soak", "[--minutes M] [--levels N] [--seed S] [--growth-kb K] [--verbose]",
+        "soak", "[--minutes M] [--levels N] [--seed S] [--growth-kb K] [--window] [--verbose]",
         parse(argc, argv), [](const Options& options) { return Soak(options).run(); });
 }
