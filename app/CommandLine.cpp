@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/AutoplayRun.h"
 #include "app/BalanceRun.h"
 #include "app/ControllerChoice.h"
 #include "app/HeadlessRun.h"
@@ -13,6 +14,7 @@
 #include "app/TestDrive.h"
 #include "app/WidgetList.h"
 #include "app/WindowRun.h"
+#include "scenes/BuildScenes.h"
 
 namespace app {
 namespace {
@@ -54,6 +56,7 @@ bool parseDouble(const std::string& text, double& out) {
 std::string usageLine() {
     return "usage: sideslip [--help] [--headless] [--frames N] [--fps F] [--data-dir DIR] "
            "[--testdrive drift [--report FILE] [--wav FILE]] [--script FILE] "
+           "[--autoplay L [--report FILE]] "
            "[--screenshot FILE] [--no-vsync] [--keyboard | --touch] [--list-widgets SCENE] "
            "[--services FILE] [--seed N] [--balance [--balance-cars LIST] [--balance-levels LIST] "
            "[--report FILE]]";
@@ -71,7 +74,13 @@ std::string helpText() {
            "                   else the user's data directory/sideslip)\n"
            "  --testdrive drift\n"
            "                   run the scripted drift on the drift pad and print its figures\n"
-           "  --report FILE    with --testdrive: also write the figures to FILE as JSON\n"
+           "  --autoplay L     with --headless: play level L (1 to 7) from the start scene,\n"
+           "                   through the menu (buying the level when the balance covers\n"
+           "                   it) with the waypoint driver on the on-screen controls, and\n"
+           "                   print how it went; exit 4 when the level is lost, 3 when it\n"
+           "                   is locked and the balance does not cover it\n"
+           "  --report FILE    with --testdrive or --autoplay: also write the figures to FILE\n"
+           "                   as JSON\n"
            "  --wav FILE       with --testdrive: also write what the drive sounded like to\n"
            "                   FILE (16-bit stereo WAV, mixed without a sound device)\n"
            "  --script FILE    with --headless: run the scenario in FILE frame by frame\n"
@@ -154,6 +163,15 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             const std::string* v = value("FILE");
             if (!v || v->empty()) return fail("--script needs a scenario file");
             options.script = *v;
+        } else if (arg == "--autoplay") {
+            const std::string* v = value("L");
+            int level = 0;
+            const std::string range =
+                "a level number from 1 to " + std::to_string(scenes::levelCount);
+            if (!v) return fail("--autoplay needs " + range);
+            if (!parseInteger(*v, level) || level < 1 || level > scenes::levelCount)
+                return fail("--autoplay: \"" + *v + "\" is not " + range);
+            options.autoplay = level;
         } else if (arg == "--no-vsync") {
             options.vsync = false;
         } else if (arg == "--keyboard") {
@@ -195,8 +213,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         }
     }
     if (options.keyboard && options.touch) return fail("--keyboard and --touch exclude each other");
-    if (options.reportFile && !options.testDrive && !options.balance)
-        return fail("--report goes with --testdrive or --balance");
+    if (options.reportFile && !options.testDrive && !options.autoplay && !options.balance)
+        return fail("--report goes with --testdrive, --autoplay or --balance");
     if ((options.balanceCars || options.balanceLevels) && !options.balance)
         return fail("--balance-cars and --balance-levels go with --balance");
     if (options.balance && !options.headless)
@@ -212,6 +230,13 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     if (options.script && !options.headless) return fail("--script runs headless: add --headless");
     if (options.script && (options.testDrive || options.frames))
         return fail("--script runs the scenario's own frames (not with --testdrive or --frames)");
+    if (options.autoplay && !options.headless)
+        return fail("--autoplay runs headless: add --headless");
+    if (options.autoplay && (options.testDrive || options.script || options.frames ||
+                             options.listWidgets || options.balance))
+        return fail(
+            "--autoplay runs the level to its end on its own (not with --testdrive, "
+            "--script, --frames, --list-widgets or --balance)");
     if (options.screenshot && (options.headless || options.testDrive))
         return fail("--screenshot needs a window (not with --headless or --testdrive)");
     return {options, {}};
@@ -232,6 +257,7 @@ int run(int argc, char** argv) {
     if (options.listWidgets) return runListWidgets(options);
     applyControllerChoice(options);
     if (options.script) return runScript(options);
+    if (options.autoplay) return runAutoplay(options);
     if (options.testDrive) return runTestDrive(options);
     if (options.balance) return runBalance(options);
     if (options.headless) return runHeadless(options);
