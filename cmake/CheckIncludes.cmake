@@ -41,7 +41,8 @@ file(GLOB_RECURSE files RELATIVE "${SOURCE_ROOT}"
      "${SOURCE_ROOT}/scenes/*.h" "${SOURCE_ROOT}/scenes/*.cpp"
      "${SOURCE_ROOT}/app/*.h" "${SOURCE_ROOT}/app/*.cpp"
      "${SOURCE_ROOT}/tests/*.h" "${SOURCE_ROOT}/tests/*.cpp"
-     "${SOURCE_ROOT}/bench/*.h" "${SOURCE_ROOT}/bench/*.cpp")
+     "${SOURCE_ROOT}/bench/*.h" "${SOURCE_ROOT}/bench/*.cpp"
+     "${SOURCE_ROOT}/fuzz/*.h" "${SOURCE_ROOT}/fuzz/*.cpp")
 foreach(file ${files})
   owner_of("${file}" lib)
   file(STRINGS "${SOURCE_ROOT}/${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")

@@ -1,6 +1,10 @@
 # Our own code builds warning-free; third-party headers are included as system headers.
 function(sideslip_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wnon-virtual-dtor)
+  # The fuzz build uses clang, which has no -Wshadow=local.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wshadow=local)
+  endif()
 endfunction()
 
 # One library per source folder: sideslip_library(name DEPS ...) globs the folder's sources.

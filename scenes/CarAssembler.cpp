@@ -306,13 +306,14 @@ CarDescription readCar(const std::filesystem::path& file) {
 
 void applyController(Car& car, const Values& values) {
     if (values.hasLayout) car._wheelTypeChoise = values.layout;
-    for (const auto& [pointer, value] : values.fields) {
+    for (const auto& field : values.fields) {
+        const auto& value = field.second;  // clang 14 cannot capture a structured binding
         std::visit(
             [&](auto p) {
                 using T = std::remove_reference_t<decltype(car.*p)>;
                 car.*p = std::get<T>(value);
             },
-            pointer);
+            field.first);
     }
 }
 

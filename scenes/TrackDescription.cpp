@@ -16,6 +16,10 @@ using engine::NumberRange;
 using engine::Vector3;
 
 constexpr float minimumPointGap = 1;  // m between neighbouring control points
+// Bounds that keep a file from asking for millions of samples (and a shape check over every
+// pair of them): the shipped laps are about 1 km.
+constexpr double farthestPoint = 10000;  // m from the origin along x or z
+constexpr float longestLap = 20000;      // m along the control points
 
 std::string metres(float value) {
     char text[32];
@@ -36,13 +40,21 @@ std::vector<Vector3> readCentreline(const ContentNode& root) {
     const std::vector<ContentNode> list = root.array("centreline", 4);
     for (const ContentNode& p : list) {
         const std::vector<ContentNode> xz = p.elements(2, 2);
-        points.push_back(
-            {static_cast<float>(xz[0].asNumber()), 0, static_cast<float>(xz[1].asNumber())});
+        const NumberRange reach = NumberRange::between(-farthestPoint, farthestPoint);
+        points.push_back({static_cast<float>(xz[0].asNumber(reach)), 0,
+                          static_cast<float>(xz[1].asNumber(reach))});
     }
+    float around = 0;
     for (std::size_t i = 0; i < points.size(); ++i) {
         const Vector3 before = points[(i + points.size() - 1) % points.size()];
-        if (Vector3::distance(before, points[i]) < minimumPointGap)
-            list[i].fail("a point at least 1 m from the one before it");
+        const float gap = Vector3::distance(before, points[i]);
+        if (gap < minimumPointGap) list[i].fail("a point at least 1 m from the one before it");
+        around += gap;
+    }
+    if (around > longestLap) {
+        root.member("centreline")
+            .fail("a lap of at most " + metres(longestLap) + " through its points, found " +
+                  metres(around));
     }
     return points;
 }

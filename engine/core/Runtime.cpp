@@ -104,7 +104,9 @@ Runtime::CurrentScope::~CurrentScope() {
 }
 
 void Runtime::setTimeScale(float scale) {
-    if (!(scale >= 0.0f) || !std::isfinite(scale)) {
+    // A non-finite scale is said once: a caller that sends one every frame writes one line.
+    if (!finite_.accept(scale, 0, "time scale", [] { return std::string("runtime"); })) return;
+    if (!(scale >= 0.0f)) {
         Log::error("time scale must be a finite value of 0 or more; keeping " +
                    std::to_string(timeScale_));
         return;
@@ -418,6 +420,17 @@ void Runtime::cancelDelayedCalls(const Behaviour& owner, const std::string* name
             garbage_ = true;
         }
     }
+}
+
+std::size_t Runtime::runningRoutineCount() const {
+    return static_cast<std::size_t>(std::count_if(routines_.begin(), routines_.end(),
+                                                  [](const auto& r) { return !r->finished; }));
+}
+
+std::size_t Runtime::pendingDelayedCallCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(delayedCalls_.begin(), delayedCalls_.end(),
+                      [](const DelayedCall& d) { return !d.cancelled; }));
 }
 
 bool Runtime::delayedCallPending(const Behaviour& owner, const std::string& name) const {

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/FiniteGuard.h"
 #include "engine/core/GuiEvent.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/RepeatedErrorLog.h"
@@ -86,6 +87,7 @@ public:
     double unscaledTime() const { return unscaledTime_; }
     double realtimeSinceStartup() const { return unscaledTime_; }
     float timeScale() const { return timeScale_; }
+    // A negative or non-finite scale is refused with an error line (a non-finite one once).
     void setTimeScale(float scale);
     double fixedStep() const { return fixedStep_; }
     // Accepts minimumFixedStep .. maximumDelta; anything else is refused with an error line.
@@ -236,6 +238,10 @@ public:
                         std::function<void()> call);
     void cancelDelayedCalls(const Behaviour& owner, const std::string* name);
     bool delayedCallPending(const Behaviour& owner, const std::string& name) const;
+    // Routines still running and delayed calls still to come, over all behaviours: what a
+    // scene leaves behind when it goes should bring these back to where they were.
+    std::size_t runningRoutineCount() const;
+    std::size_t pendingDelayedCallCount() const;
     RoutineWait makeWait(WaitKind kind, double seconds);
 
     // Lifecycle plumbing used by SceneObject and Behaviour.
@@ -331,6 +337,7 @@ private:
     FrameClock frameClock_;
     FramePacer pacer_;
     Ref<const Component> pacerOwner_;
+    FiniteGuard finite_;  // for the time scale
     bool inPhysics_ = false;
     GuiEvent guiEvent_;
     std::vector<GuiEvent> guiEvents_;  // this frame's, kept for its storage

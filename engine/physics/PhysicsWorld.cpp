@@ -46,6 +46,18 @@ void PhysicsWorld::setRefreshAllStaticBounds(bool refresh) {
     internal_->world.setForceUpdateAllAabbs(refresh);
 }
 
+std::size_t PhysicsWorld::bodyCount() const {
+    return internal_->bodies.size();
+}
+
+std::size_t PhysicsWorld::colliderCount() const {
+    return internal_->colliders.size();
+}
+
+std::size_t PhysicsWorld::bulletObjectCount() const {
+    return static_cast<std::size_t>(internal_->world.getNumCollisionObjects());
+}
+
 bool PhysicsWorld::layersCollide(int a, int b) const {
     return internal_->layers.collide(a, b);
 }

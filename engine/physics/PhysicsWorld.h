@@ -12,6 +12,7 @@
 // refreshed only when they move. Queries see the world as of the last step, plus colliders
 // and bodies added since and RigidBody::teleport; a transform moved by hand reaches the world
 // at the next step.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -47,6 +48,11 @@ public:
     // Bullet's own refresh of every static bound each step, off by default (statics that move
     // refresh themselves). Benchmarks switch it on to measure what it costs.
     void setRefreshAllStaticBounds(bool refresh);
+
+    // What is in the world now: rigid bodies, colliders, and the objects Bullet holds for them.
+    std::size_t bodyCount() const;
+    std::size_t colliderCount() const;
+    std::size_t bulletObjectCount() const;
 
     void physicsStep(double fixedStep) override;
 

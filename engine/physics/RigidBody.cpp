@@ -31,6 +31,9 @@ bool refuse(const RigidBody& body, const char* what, float value, const char* ex
     return true;
 }
 
+// What a body refuses when it is not finite, each reported once.
+enum FiniteKind : unsigned { VelocityKind, AngularVelocityKind, ForceKind, TorqueKind, PoseKind };
+
 // Bullet keeps (1 - d)^h of the velocity per step of h; this makes it exp(-D h).
 float bulletDamping(float perSecond) {
     return 1.0f - std::exp(-perSecond);
@@ -144,6 +147,12 @@ void RigidBody::Internal::configure(RigidBody& self, const btVector3& worldGravi
 }
 
 // ---- RigidBody --------------------------------------------------------------------------------
+
+template <class Value>
+bool RigidBody::accept(const Value& value, unsigned kind, std::string_view what) {
+    return finite_.accept(value, kind, what,
+                          [this] { return "RigidBody on " + sceneObject().name(); });
+}
 
 RigidBody::RigidBody() : internal_(std::make_unique<Internal>()) {
     Internal& bi = *internal_;
@@ -267,7 +276,7 @@ Vector3 RigidBody::velocity() const {
 }
 
 void RigidBody::setVelocity(Vector3 v) {
-    if (kinematic_) return;
+    if (kinematic_ || !accept(v, VelocityKind, "velocity")) return;
     internal_->body->setLinearVelocity(toBt(v));
     internal_->body->activate();
 }
@@ -277,7 +286,7 @@ Vector3 RigidBody::angularVelocity() const {
 }
 
 void RigidBody::setAngularVelocity(Vector3 w) {
-    if (kinematic_) return;
+    if (kinematic_ || !accept(w, AngularVelocityKind, "angular velocity")) return;
     internal_->body->setAngularVelocity(toBt(w));
     internal_->body->activate();
 }
@@ -300,7 +309,7 @@ Vector3 RigidBody::inertiaTensorLocal() const {
 }
 
 void RigidBody::addForce(Vector3 force, ForceMode mode) {
-    if (kinematic_) return;
+    if (kinematic_ || !accept(force, ForceKind, "force or impulse")) return;
     internal_->linear[mode] += toBt(force);
     internal_->pending = true;
 }
@@ -310,12 +319,15 @@ void RigidBody::addRelativeForce(Vector3 localForce, ForceMode mode) {
 }
 
 void RigidBody::addForceAtPosition(Vector3 force, Vector3 worldPosition, ForceMode mode) {
+    if (kinematic_ || !accept(force, ForceKind, "force or impulse") ||
+        !accept(worldPosition, PoseKind, "position of a force"))
+        return;
     addForce(force, mode);
     addTorque(Vector3::cross(worldPosition - worldCenterOfMass(), force), mode);
 }
 
 void RigidBody::addTorque(Vector3 torque, ForceMode mode) {
-    if (kinematic_) return;
+    if (kinematic_ || !accept(torque, TorqueKind, "torque")) return;
     internal_->angular[mode] += toBt(torque);
     internal_->pending = true;
 }
@@ -341,6 +353,7 @@ void RigidBody::wakeUp() {
 }
 
 void RigidBody::teleport(Vector3 position, Quaternion rotation) {
+    if (!accept(position, PoseKind, "position") || !accept(rotation, PoseKind, "rotation")) return;
     transform().setPositionAndRotation(position, rotation);
     if (internal_->inWorld) internal_->world->internal().teleportBody(*this);
 }

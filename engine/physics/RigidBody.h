@@ -22,12 +22,16 @@
 // speed into it, so it cannot cross a wall thinner than one step's travel. Surfaces it moves
 // along or away from are left to the ordinary contacts. Cars turn it on.
 //
+// A velocity, force, torque, position or pose that is not finite is refused (the call does
+// nothing); the first refusal of each kind on a body is an error line, later ones are quiet.
+//
 // Sleeping follows Bullet (a body slower than 0.1 m/s and 0.1 rad/s for 2 s sleeps, velocity
 // changes and teleports wake it). setSleepAllowed(false) keeps a body awake for good: cars
 // do this so a resting car still reports every trigger entry.
 #include <memory>
 
 #include "engine/core/Component.h"
+#include "engine/core/FiniteGuard.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Vector3.h"
 #include "engine/physics/ForceMode.h"
@@ -107,6 +111,9 @@ public:
     Internal& internal() const { return *internal_; }
 
 private:
+    template <class Value>
+    bool accept(const Value& value, unsigned kind, std::string_view what);
+
     float mass_ = 1.0f;
     Vector3 centerOfMass_;
     float drag_ = 0.0f;
@@ -115,6 +122,7 @@ private:
     bool kinematic_ = false;
     bool useGravity_ = true;
     bool continuousCollision_ = false;
+    FiniteGuard finite_;
     std::unique_ptr<Internal> internal_;
 };
 

@@ -107,16 +107,24 @@ void WheelCollider::setForceAppPointDistance(float metres) {
            "m");
 }
 
+bool WheelCollider::acceptEveryStep(float value, unsigned kind, std::string_view what) {
+    return finite_.accept(value, kind, what,
+                          [this] { return "WheelCollider on " + sceneObject().name(); });
+}
+
 void WheelCollider::setMotorTorque(float torque) {
-    assign(*this, motorTorque_, torque, Range::Any, "motor torque", "N·m");
+    if (acceptEveryStep(torque, 0, "motor torque"))
+        assign(*this, motorTorque_, torque, Range::Any, "motor torque", "N·m");
 }
 
 void WheelCollider::setBrakeTorque(float torque) {
-    assign(*this, brakeTorque_, torque, Range::ZeroOrMore, "brake torque", "N·m");
+    if (acceptEveryStep(torque, 1, "brake torque"))
+        assign(*this, brakeTorque_, torque, Range::ZeroOrMore, "brake torque", "N·m");
 }
 
 void WheelCollider::setSteerAngle(float degrees) {
-    assign(*this, steerAngle_, degrees, Range::Any, "steer angle", "degrees");
+    if (acceptEveryStep(degrees, 2, "steer angle"))
+        assign(*this, steerAngle_, degrees, Range::Any, "steer angle", "degrees");
 }
 
 void WheelCollider::setForwardFriction(const WheelFrictionCurve& curve) {

@@ -31,11 +31,15 @@
 // Setters refuse bad values with an error log naming the wheel and keep the old value: a
 // radius, mass or wheel damping rate must be above 0, a suspension distance, spring or damper
 // not negative, the target position within 0..1, a brake torque not negative, a friction
-// curve usable (WheelFrictionCurve::problem), and every value finite.
+// curve usable (WheelFrictionCurve::problem), and every value finite. The motor torque, brake
+// torque and steer angle, which a car sets every step, say a non-finite value once per wheel
+// and each of them, then refuse it quietly.
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "engine/core/Component.h"
+#include "engine/core/FiniteGuard.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Vector3.h"
@@ -101,6 +105,8 @@ public:
 private:
     friend class WheelGroup;
 
+    bool acceptEveryStep(float value, unsigned kind, std::string_view what);
+
     // The car's frame for one physics step.
     struct StepFrame {
         RigidBody* body;
@@ -131,6 +137,7 @@ private:
     WheelSpring spring_;
     float dampingRate_ = 0.25f;           // N·m·s/rad
     float forceAppPointDistance_ = 0.1f;  // m
+    FiniteGuard finite_;                  // for the values set every step
     float motorTorque_ = 0;               // N·m
     float brakeTorque_ = 0;               // N·m
     float steerAngle_ = 0;                // degrees

@@ -38,8 +38,9 @@ std::string lowered(std::string_view text) {
     return out;
 }
 
-// A registered name (letters, digits, "-._~", percent escapes, sub-delimiters, and bytes of
-// UTF-8) or a bracketed IP literal.
+// A host name (letters, digits, "-._~", percent escapes and bytes of UTF-8) or a bracketed IP
+// literal. The sub-delimiters a URI allows in a registered name ("$&'()*+,;=!") name no host
+// that resolves, and the system opener hands the address on to scripts of its own.
 bool validHost(std::string_view host) {
     if (host.front() == '[') {
         return host.size() > 2 && host.back() == ']' &&
@@ -48,8 +49,7 @@ bool validHost(std::string_view host) {
                });
     }
     return std::all_of(host.begin(), host.end(), [](unsigned char c) {
-        return std::isalnum(c) || c >= 0x80 ||
-               (c != 0 && std::strchr("-._~%!$&'()*+,;=", c) != nullptr);
+        return std::isalnum(c) || c >= 0x80 || (c != 0 && std::strchr("-._~%", c) != nullptr);
     });
 }
 

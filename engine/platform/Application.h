@@ -39,9 +39,10 @@ public:
 
     // Opens a web address in the system's browser. Only http: and https: addresses with a host
     // are opened; anything else (another scheme, no scheme, a leading '-', a control character,
-    // an empty host) is refused with a warning and false. Without an opener (headless runs) the
-    // address is recorded and logged, and the call reports true. False when the opener could
-    // not be started.
+    // an empty host or one with characters no host name has) is refused with a warning and
+    // false. Without an opener (headless runs) the address is recorded and logged, and the call
+    // reports true. False when the opener could not be started (an address longer than the
+    // system passes to a program, 128 KiB on Linux, is one it cannot start with).
     static bool openAddress(std::string_view address);
     // Why openAddress would refuse `address`; empty when it would open it.
     static std::string addressProblem(std::string_view address);

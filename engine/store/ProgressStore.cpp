@@ -46,13 +46,23 @@ std::unique_ptr<SqliteConnection> openStore(const std::filesystem::path& file,
         problem = *invalid;
         return nullptr;
     }
+    std::filesystem::path wal = file;
+    wal += "-wal";
+    std::error_code ignored;
+    const bool hadWal = std::filesystem::exists(wal, ignored);
     try {
-        auto connection = std::make_unique<SqliteConnection>(file);
-        if (auto invalid = prepareStoreSchema(*connection)) {
+        {
+            auto connection = std::make_unique<SqliteConnection>(file);
+            auto invalid = prepareStoreSchema(*connection);
+            if (!invalid) return connection;
             problem = *invalid;
-            return nullptr;
         }
-        return connection;
+        // Reading a WAL-mode file makes an empty WAL beside it, which is not the file's: only
+        // what was found goes aside with it.
+        if (!hadWal && std::filesystem::is_regular_file(wal, ignored) &&
+            std::filesystem::file_size(wal, ignored) == 0)
+            std::filesystem::remove(wal, ignored);
+        return nullptr;
     } catch (const SqliteFailure& failure) {
         const std::string reason = failure.primaryCode() == SQLITE_BUSY
                                        ? "it is already open, in this or another process"
@@ -89,7 +99,11 @@ struct ProgressStore::Connection {
                 "INSERT INTO progress(key, type, value) VALUES (?1, ?2, ?3) "
                 "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value"),
           erase(database->handle(), "DELETE FROM progress WHERE key = ?1"),
-          eraseAll(database->handle(), "DELETE FROM progress") {}
+          eraseAll(database->handle(), "DELETE FROM progress"),
+          savepoint(database->handle(), "SAVEPOINT operation"),
+          release(database->handle(), "RELEASE operation"),
+          rollbackTo(database->handle(), "ROLLBACK TO operation"),
+          rollback(database->handle(), "ROLLBACK") {}
 
     // Positions `read` on the key's value when it is stored with `type`; otherwise the caller
     // uses its default (absent key, wrong type with a warning, or a failed read with an error).
@@ -118,16 +132,92 @@ struct ProgressStore::Connection {
     }
 
     // Runs a statement whose parameters are bound; a failure is logged, never thrown, and the
-    // store keeps its previous content (each statement is its own transaction).
+    // store keeps its previous content (outside a transaction each statement is its own; inside
+    // one, the failure rolls the whole operation back).
     bool commit(SqliteStatement& statement, bool bound, const std::filesystem::path& file,
                 std::string_view action, std::string_view key = {}) {
-        if (bound && statement.step() == SQLITE_DONE) return true;
+        // After a failed write the operation is already rolled back: a later write of it alone
+        // would be a torn operation.
+        if (!operationFailed && bound && statement.step() == SQLITE_DONE) return true;
         std::string line = "progress store: could not ";
         line += action;
         if (!key.empty()) line += ' ' + inQuotes(key);
-        line += " in " + inQuotes(file.string()) + ": " + database->lastMessage();
+        line += " in " + inQuotes(file.string()) + ": ";
+        line += operationFailed ? "an earlier write of the same operation failed"
+                                : database->lastMessage();
         Log::error(line);
+        if (depth > 0) abandonOperation();
         return false;
+    }
+
+    bool run(SqliteStatement& statement) {
+        SqliteStatement::Use use(statement);
+        return statement.step() == SQLITE_DONE;
+    }
+
+    // Undoes every write of the open operation at once. SQLite may have rolled it back itself
+    // already (after a full disk or an I/O error).
+    void abandonOperation() {
+        operationFailed = true;
+        if (!sqlite3_get_autocommit(database->handle()) && !run(rollback)) {
+            Log::error("progress store: could not roll back an operation: " +
+                       database->lastMessage());
+        }
+    }
+
+    void beginOperation(const std::filesystem::path& file) {
+        ++depth;
+        if (operationFailed) return;  // a part of an operation that is rolled back already
+        if (!run(savepoint)) {
+            Log::error("progress store: could not begin an operation in " +
+                       inQuotes(file.string()) + ": " + database->lastMessage());
+            abandonOperation();
+        }
+    }
+
+    // Ends the innermost operation, keeping its writes (the outermost commits them) or undoing
+    // them. Returns whether they were kept.
+    bool endOperation(const std::filesystem::path& file, bool keep) {
+        --depth;
+        bool kept = false;
+        if (!operationFailed) {
+            if (keep) {
+                kept = run(release);
+                if (!kept) {
+                    Log::error("progress store: could not commit an operation in " +
+                               inQuotes(file.string()) + ": " + database->lastMessage());
+                    abandonOperation();
+                }
+            } else if (!(run(rollbackTo) && run(release))) {
+                abandonOperation();
+            }
+        }
+        if (depth > 0) return kept;
+        if (operationFailed) {
+            Log::error(
+                "progress store: an operation was rolled back after a failed write; "
+                "the store holds what it held before it");
+        } else if (!keep) {
+            Log::error("progress store: an operation that ended with an error was rolled back");
+        }
+        operationFailed = false;
+        if (saveAfterCommit && kept) checkpoint(file);
+        saveAfterCommit = false;
+        return kept;
+    }
+
+    // With synchronous=NORMAL a checkpoint syncs the WAL before and the main file after copying;
+    // TRUNCATE then empties the WAL, so everything is in the synced main file.
+    void checkpoint(const std::filesystem::path& file) {
+        const int rc = sqlite3_wal_checkpoint_v2(database->handle(), nullptr,
+                                                 SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            Log::error("progress store: could not save " + inQuotes(file.string()) + ": " +
+                       database->lastMessage());
+            return;
+        }
+        // The file's own directory entry must be durable too (the first save after creating it).
+        syncDirectory(file.parent_path());
     }
 
     // The schema's CHECK on `type` costs a temporary table each time it runs, and SQLite only
@@ -155,6 +245,13 @@ struct ProgressStore::Connection {
     SqliteStatement write;
     SqliteStatement erase;
     SqliteStatement eraseAll;
+    SqliteStatement savepoint;
+    SqliteStatement release;
+    SqliteStatement rollbackTo;
+    SqliteStatement rollback;
+    int depth = 0;                 // transactions open, inner ones included
+    bool operationFailed = false;  // a write of the open operation failed: it is rolled back
+    bool saveAfterCommit = false;  // save() was asked for inside the open operation
 };
 
 ProgressStore::ProgressStore(const std::filesystem::path& dataDirectory)
@@ -255,17 +352,25 @@ void ProgressStore::deleteAll() {
 }
 
 void ProgressStore::save() {
-    // With synchronous=NORMAL a checkpoint syncs the WAL before and the main file after copying;
-    // TRUNCATE then empties the WAL, so everything is in the synced main file.
-    const int rc = sqlite3_wal_checkpoint_v2(connection_->database->handle(), nullptr,
-                                             SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-        Log::error("progress store: could not save " + inQuotes(path_.string()) + ": " +
-                   connection_->database->lastMessage());
+    if (connection_->depth > 0) {
+        connection_->saveAfterCommit = true;
         return;
     }
-    // The file's own directory entry must be durable too (the first save after creating it).
-    syncDirectory(path_.parent_path());
+    connection_->checkpoint(path_);
+}
+
+ProgressStore::Transaction::Transaction(ProgressStore& store) : store_(store) {
+    store_.connection_->beginOperation(store_.path_);
+}
+
+ProgressStore::Transaction::~Transaction() {
+    if (!ended_) store_.connection_->endOperation(store_.path_, false);
+}
+
+bool ProgressStore::Transaction::commit() {
+    if (ended_) return false;
+    ended_ = true;
+    return store_.connection_->endOperation(store_.path_, true);
 }
 
 const std::filesystem::path& ProgressStore::filePath() const {

@@ -9,7 +9,7 @@
 namespace engine {
 namespace {
 
-constexpr const char* companionSuffixes[] = {"-wal", "-shm"};
+constexpr const char* companionSuffixes[] = {"-wal", "-shm", "-journal"};
 
 std::string timeStamp() {
     const std::time_t now = std::time(nullptr);
@@ -66,7 +66,7 @@ std::filesystem::path moveStoreAside(const std::filesystem::path& file) {
         if (!std::filesystem::exists(std::filesystem::symlink_status(companion, ignored))) continue;
         std::filesystem::path companionAside = aside;
         companionAside += suffix;
-        // A stale WAL left beside a fresh file would be replayed into it: it must go too.
+        // A stale journal left beside a fresh file would be replayed into it: it must go too.
         moveFile(companion, companionAside);
     }
     return aside;

@@ -4,7 +4,8 @@
 
 namespace engine {
 
-// Renames `file` with its -wal and -shm companions to `<file>.corrupt-YYYYMMDD-HHMMSS` (plus
+// Renames `file` with its -wal, -shm and -journal companions to `<file>.corrupt-YYYYMMDD-HHMMSS`
+// (plus
 // "-2", "-3", ... when that name is taken) and returns the new name of the main file. Throws
 // StoreError when a file cannot be moved; nothing is ever deleted.
 std::filesystem::path moveStoreAside(const std::filesystem::path& file);

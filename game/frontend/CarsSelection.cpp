@@ -86,8 +86,11 @@ void CarsSelection::browse(int step) {
 
 void CarsSelection::CarSelection() {
     engine::ProgressStore& store = engine::ProgressStore::current();
-    store.setInt(keys::CurrentCar, CurrentCar);
-    store.setInt(keys::Propertiespanel, CurrentPanel);
+    // The car and its property panel are chosen together.
+    store.atomically([&] {
+        store.setInt(keys::CurrentCar, CurrentCar);
+        store.setInt(keys::Propertiespanel, CurrentPanel);
+    });
     showPrice();
 }
 

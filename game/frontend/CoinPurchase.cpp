@@ -8,14 +8,20 @@ namespace game {
 
 Purchase buyWithCoins(float price, bool owned, std::string_view ownedKey) {
     if (owned) return Purchase::AlreadyOwned;
-    const float coins = balance();
-    if (coins >= price) {
+    engine::ProgressStore& store = engine::ProgressStore::current();
+    bool affordable = false;
+    const bool stored = store.atomically([&] {
+        const float coins = balance();
+        affordable = coins >= price;
+        if (!affordable) return;
         setBalance(coins - price);
-        engine::ProgressStore::current().setInt(ownedKey, 1);
-        return Purchase::Bought;
+        store.setInt(ownedKey, 1);
+    });
+    if (!affordable) {
+        MainMenu::instance->NotEnoughMoney->setActive(true);
+        return Purchase::TooFewCoins;
     }
-    MainMenu::instance->NotEnoughMoney->setActive(true);
-    return Purchase::TooFewCoins;
+    return stored ? Purchase::Bought : Purchase::NotStored;
 }
 
 }  // namespace game

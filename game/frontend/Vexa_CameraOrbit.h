@@ -43,10 +43,10 @@ private:
     void StartCounting();
     void pinch();
 
-    float x = 0;           // degrees, yaw
-    float y = 0;           // degrees, pitch
-    float xx = 0, yy = 0;  // not used
-    float counter = 0;     // s of game time counted by StartCounting
+    float x = 0;                            // degrees, yaw
+    float y = 0;                            // degrees, pitch
+    [[maybe_unused]] float xx = 0, yy = 0;  // not used
+    float counter = 0;                      // s of game time counted by StartCounting
     engine::Vector3 mouseUpPosition;
     engine::Vector3 mouseDownPosition;
     float xMouseMoved = 0, yMouseMoved = 0;  // px, from press to release

@@ -142,13 +142,19 @@ void GameManager::ScoreInPlayerPref() {
 
     engine::ProgressStore& store = engine::ProgressStore::current();
     const float coins = static_cast<float>(earned);
-    if (bestScore() <= coins) {
-        store.setFloat(keys::BestScore, coins);
+    // The best score and the coins are banked together, and before any other label is touched:
+    // a kill, or a label missing from the panels, must not bank one without the other.
+    bool newBest = false;
+    store.atomically([&] {
+        newBest = bestScore() <= coins;
+        if (newBest) store.setFloat(keys::BestScore, coins);
+        setBalance(balance() + coins);
+    });
+    if (newBest) {
         const std::string best = formatWholeNumber(bestScore());
         BestScore_Complete->text = best;
         BestScore_Fail->text = best;
     }
-    setBalance(balance() + coins);
     const std::string total = formatWholeNumber(balance());
     for (const engine::Ref<engine::TextLabel>* label :
          {&TotalScore_Complete, &Total_Score_Complete, &TotalScore_completeHeader, &TotalScore_Fail,

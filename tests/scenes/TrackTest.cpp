@@ -196,6 +196,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadTrack{"the start on the finish line", "startDistance", "2", "/startDistance", "from 6"},
         BadTrack{"checkpoints out of order", "checkpoints", "[0.5, 0.25]", "/checkpoints/1",
                  "after the checkpoint before"},
-        BadTrack{"no laps", "TotalLaps", "0", "/TotalLaps", "from 1 to 20"}));
+        BadTrack{"no laps", "TotalLaps", "0", "/TotalLaps", "from 1 to 20"},
+        // Found by fuzzing: a point 444 km out asked for 3 GB of samples.
+        BadTrack{"a point far out", "centreline",
+                 "[[444444440.0, 0], [0, 100], [100, 100], [100, 0]]", "/centreline/0/0",
+                 "from -10000 to 10000"},
+        BadTrack{"a lap too long", "centreline", "[[0, 0], [0, 6000], [6000, 6000], [6000, 0]]",
+                 "/centreline", "a lap of at most 20000.0 m through its points, found 24000.0 m"}));
 
 }  // namespace

@@ -97,6 +97,10 @@ GlRenderer::GlRenderer(Runtime& runtime, Window& window)
 
 GlRenderer::~GlRenderer() = default;
 
+GlRenderer::GlObjects GlRenderer::glObjects() const {
+    return {meshes_.size(), ui_ ? ui_->textLines() : 0};
+}
+
 void GlRenderer::requestScreenshot(std::filesystem::path file) {
     screenshotFile_ = std::move(file);
     screenshotError_.reset();

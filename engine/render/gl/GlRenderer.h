@@ -2,6 +2,7 @@
 // Draws the scene through OpenGL at phase 9 of the frame: every enabled camera's view of every
 // enabled MeshRenderer (opaque first, then translucent meshes such as skid marks blended over
 // them), lit by one directional light and ambient, then the UI, then shows the frame.
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -44,6 +45,14 @@ public:
     bool screenshotPending() const { return screenshotFile_.has_value(); }
     // The pixels of the last screenshot taken.
     const Image& lastScreenshot() const { return lastScreenshot_; }
+
+    // What the renderer holds in GL now, beyond its fixed shaders and buffers: a scene that
+    // goes should take its share of these with it.
+    struct GlObjects {
+        std::size_t meshes = 0;     // a vertex array and two buffers each
+        std::size_t textLines = 0;  // a texture each
+    };
+    GlObjects glObjects() const;
 
     Vector3 lightDirection = Vector3(0.35f, -0.8f, 0.45f);  // towards where the light goes
     Color lightColor{1, 0.97f, 0.9f, 1};

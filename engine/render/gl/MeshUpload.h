@@ -35,6 +35,8 @@ public:
     const UploadedMesh& get(const std::shared_ptr<Mesh>& mesh);
     // Frees copies of meshes nobody holds any more.
     void collect();
+    // Meshes with a GL copy now (a vertex array and two buffers each).
+    std::size_t size() const { return meshes_.size(); }
 
 private:
     static void upload(UploadedMesh& target, const Mesh& mesh);

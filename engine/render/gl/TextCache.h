@@ -35,6 +35,8 @@ public:
     const TextTexture& line(const std::string& text, int pixelSize, bool bold);
     // Frees lines not drawn for `unusedFrames` calls.
     void endFrame(int unusedFrames = 120);
+    // Lines with a texture now.
+    std::size_t size() const { return lines_.size(); }
 
 private:
     using Key = std::tuple<std::string, int, bool>;

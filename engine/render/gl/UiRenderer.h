@@ -29,6 +29,8 @@ public:
 
     // The UI lays out in Screen's size; widthPx × heightPx is the drawable it lands on.
     void draw(const Runtime& runtime, int widthPx, int heightPx);
+    // Text lines with a texture now.
+    std::size_t textLines() const { return text_.size(); }
 
 private:
     void drawImage(const Image& image, float alpha);

@@ -86,6 +86,7 @@ void Vexa_CarControllerV3::onUpdate() {
     feedDriftScorer();
     readInputs();
     if (InputTap* tap = inputTap()) tap->atFrame(*this);
+    refuseNonFiniteInputs();
     ResetCar();
     SteeringWheelAngle();
     indicatorTimer += engine::Time::deltaTime();
@@ -94,6 +95,7 @@ void Vexa_CarControllerV3::onUpdate() {
 
 void Vexa_CarControllerV3::onPhysicsStep() {
     if (InputTap* tap = inputTap()) tap->atPhysicsStep(*this);
+    refuseNonFiniteInputs();
     isSleeping = rigid->velocity().magnitude() < 0.01f && std::fabs(_steerInput()) < 0.01f &&
                  std::fabs(_gasInput()) < 0.01f && rigid->angularVelocity().magnitude() < 0.01f;
     TorqueCurves();

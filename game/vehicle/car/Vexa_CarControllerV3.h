@@ -13,10 +13,16 @@
 //   Vexa_CarControllerV3Helpers.cpp  steering/traction helpers, stability, anti-roll, yaw
 //                                    assist, handling adjustments, overturn reset
 //   Vexa_CarControllerV3Drift.cpp    slide test and the drift scorer feed
+//
+// Driver inputs that are not finite (from the controls, a replay or a script) are refused
+// before the car uses them: each is put back to its neutral value (0, boost 1) after the frame's
+// input reading and before every physics step, and read as neutral in between; the first
+// refusal of each input writes one error line.
 #include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/FiniteGuard.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -270,6 +276,7 @@ public:
 private:
     // Inputs.
     void readInputs();
+    void refuseNonFiniteInputs();
     void readKeyboard(Vexa_Settings& settings);
     void updateLaunched();
     // Engine.
@@ -311,6 +318,7 @@ private:
     DriftScorer* scorer_ = nullptr;  // the scorer behind `manager`
     engine::Ref<const engine::Component> tapOwner_;
     InputTap* tap_ = nullptr;
+    engine::FiniteGuard inputGuard_;
 };
 
 }  // namespace game

@@ -1,4 +1,6 @@
 // Driver inputs: the derived inputs the engine and the wheels use, and the keyboard.
+#include <cmath>
+
 #include "engine/core/MathUtil.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -8,6 +10,15 @@
 namespace game {
 
 using engine::math::clamp01;
+
+namespace {
+
+// An input refused as not finite reads as its neutral value until it is put back.
+float finiteOr(float value, float neutral) {
+    return std::isfinite(value) ? value : neutral;
+}
+
+}  // namespace
 
 bool Vexa_CarControllerV3::runEngineAtAwake() {
     return VexaSettings().runEngineAtAwake;
@@ -31,22 +42,24 @@ float Vexa_CarControllerV3::_fuelInput() {
 
 float Vexa_CarControllerV3::_gasInput() {
     if (_fuelInput() <= 0 || changingGear || cutGas) return 0;
+    const float gas = clamp01(finiteOr(gasInput, 0));
     // In automatic mode the pedals swap meaning in reverse: the brake drives backwards.
     if (automaticGear() && !semiAutomaticGear)
-        return direction == 1 ? clamp01(gasInput) : clamp01(brakeInput);
-    return clamp01(gasInput);
+        return direction == 1 ? gas : clamp01(finiteOr(brakeInput, 0));
+    return gas;
 }
 
 float Vexa_CarControllerV3::_brakeInput() {
+    const float brake = clamp01(finiteOr(brakeInput, 0));
     if (automaticGear() && !semiAutomaticGear) {
         if (cutGas) return 0;
-        return direction == 1 ? clamp01(brakeInput) : clamp01(gasInput);
+        return direction == 1 ? brake : clamp01(finiteOr(gasInput, 0));
     }
-    return clamp01(brakeInput);
+    return brake;
 }
 
 float Vexa_CarControllerV3::_boostInput() {
-    return useNOS && NoS > 5 && _gasInput() >= 0.5f ? boostInput : 1.0f;
+    return useNOS && NoS > 5 && _gasInput() >= 0.5f ? finiteOr(boostInput, 1) : 1.0f;
 }
 
 float Vexa_CarControllerV3::_counterSteerInput() const {
@@ -54,7 +67,20 @@ float Vexa_CarControllerV3::_counterSteerInput() const {
 }
 
 float Vexa_CarControllerV3::_steerInput() const {
-    return steerInput + _counterSteerInput();
+    return finiteOr(steerInput, 0) + _counterSteerInput();
+}
+
+void Vexa_CarControllerV3::refuseNonFiniteInputs() {
+    const auto refuse = [this](float& input, float neutral, unsigned kind, const char* what) {
+        if (!inputGuard_.accept(input, kind, what,
+                                [this] { return sceneObject().name() + "/Vexa_CarControllerV3"; }))
+            input = neutral;
+    };
+    refuse(gasInput, 0, 0, "throttle input");
+    refuse(brakeInput, 0, 1, "brake input");
+    refuse(steerInput, 0, 2, "steering input");
+    refuse(handbrakeInput, 0, 3, "handbrake input");
+    refuse(boostInput, 1, 4, "boost input");
 }
 
 void Vexa_CarControllerV3::readInputs() {

@@ -183,6 +183,27 @@ TEST(FixedStep, OnlyAStepThatCanRunIsAccepted) {
     }
 }
 
+// A caller that sends a bad scale every frame (a slider at NaN) writes one line, not sixty a
+// second; the clock runs on at the scale it had.
+TEST(TimeScale, ANonFiniteScaleIsRefusedAndSaidOnceANegativeOneEveryTime) {
+    Runtime rt;
+    rt.setTimeScale(0.5f);
+    Log::clear();
+    for (float bad : {std::nanf(""), INFINITY, -INFINITY}) {
+        for (int frame = 0; frame < 60; ++frame) {
+            rt.setTimeScale(bad);
+            rt.frame(1.0 / 60);
+        }
+    }
+    EXPECT_EQ(rt.timeScale(), 0.5f);
+    EXPECT_NEAR(rt.time(), 180 * 0.5 / 60, 1e-6);
+    EXPECT_EQ(Log::count(LogLevel::Error, "time scale nan refused as not finite"), 1u);
+    EXPECT_EQ(Log::count(LogLevel::Error), 1u);
+    rt.setTimeScale(-1);
+    rt.setTimeScale(-1);
+    EXPECT_EQ(Log::count(LogLevel::Error, "time scale must be a finite value of 0 or more"), 2u);
+}
+
 TEST(FixedStep, TheShortestStepStillCatchesUpWithinTheFrameCap) {
     Runtime rt;
     rt.setFixedStep(Runtime::minimumFixedStep);

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <functional>
 
+#include "engine/core/FiniteGuard.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
@@ -271,5 +273,80 @@ TEST(RigidBody, ARestingBodySleepsUnlessSleepIsDisallowedAndAForceWakesIt) {
     EXPECT_FALSE(sleeper.isSleeping());
     EXPECT_GT(sleeper.transform().position().y, 0.55f);
 }
+
+}  // namespace
+
+namespace {
+
+// NaN and infinities sent into a body every frame: each is refused, the pose stays finite, the
+// body goes on falling and comes to rest as if nothing had come, and the body says so once.
+struct NonFiniteCase {
+    const char* line;
+    std::function<void(RigidBody&, float)> send;
+};
+
+class NonFiniteInput : public ::testing::TestWithParam<NonFiniteCase> {};
+
+TEST_P(NonFiniteInput, IsRefusedTheBodyStaysFiniteAndItIsSaidOnce) {
+    Runtime rt;
+    ground();
+    RigidBody& crate = boxBody("Crate", {0, 2, 0}, {1, 1, 1}, 10);
+    engine::Log::clear();
+    for (float bad : {std::nanf(""), INFINITY, -INFINITY}) {
+        for (int frame = 0; frame < 60; ++frame) {
+            GetParam().send(crate, bad);
+            rt.frame(1.0 / 60);
+            const engine::Transform& pose = crate.transform();
+            ASSERT_TRUE(engine::FiniteGuard::finite(pose.position()) &&
+                        engine::FiniteGuard::finite(pose.rotation()) &&
+                        engine::FiniteGuard::finite(crate.velocity()) &&
+                        engine::FiniteGuard::finite(crate.angularVelocity()))
+                << "frame " << frame << " after " << bad;
+        }
+    }
+    EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.01f);
+    EXPECT_EQ(engine::Log::count(engine::LogLevel::Error,
+                                 std::string("RigidBody on Crate: ") + GetParam().line),
+              1u);
+    EXPECT_EQ(engine::Log::count(engine::LogLevel::Error), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, NonFiniteInput,
+    ::testing::Values(NonFiniteCase{"velocity",
+                                    [](RigidBody& b, float v) {
+                                        b.setVelocity({v, 0, 0});
+                                    }},
+                      NonFiniteCase{"angular velocity",
+                                    [](RigidBody& b, float v) {
+                                        b.setAngularVelocity({0, v, 0});
+                                    }},
+                      NonFiniteCase{"force or impulse",
+                                    [](RigidBody& b, float v) {
+                                        b.addForce({0, v, 0}, ForceMode::Impulse);
+                                        b.addRelativeForce({v, 0, 0}, ForceMode::VelocityChange);
+                                        b.addForce({0, 0, v});
+                                    }},
+                      NonFiniteCase{"torque",
+                                    [](RigidBody& b, float v) {
+                                        b.addTorque({0, v, 0}, ForceMode::Impulse);
+                                        b.addRelativeTorque({v, 0, 0});
+                                    }},
+                      NonFiniteCase{"position of a force",
+                                    [](RigidBody& b, float v) {
+                                        b.addForceAtPosition({0, 1, 0}, {v, 0, 0});
+                                    }},
+                      NonFiniteCase{"position",
+                                    [](RigidBody& b, float v) {
+                                        b.teleport({0, v, 0}, Quaternion::identity());
+                                        b.teleport(b.transform().position(),
+                                                   Quaternion(v, 0, 0, 1));
+                                    }}),
+    [](const ::testing::TestParamInfo<NonFiniteCase>& param) {
+        std::string name;
+        for (char c : std::string(param.param.line))
+            if (c != ' ') name += c;
+        return name;
+    });
 
 }  // namespace

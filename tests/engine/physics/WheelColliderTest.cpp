@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/DebugDraw.h"
+#include "engine/core/FiniteGuard.h"
 #include "engine/core/Log.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/Runtime.h"
@@ -216,6 +217,37 @@ TEST(WheelCollider, SettersRefuseBadValuesAndKeepTheOldOnes) {
               1u);
     wheel.setWheelDampingRate(1.5f);
     EXPECT_EQ(wheel.wheelDampingRate(), 1.5f);
+}
+
+// A car sets its wheels' torques and steering every step: a NaN or infinity from it is said once
+// per wheel and value, not fifty times a second, and never reaches the wheel or the body.
+TEST(WheelCollider, NonFiniteTorquesAndSteeringAreRefusedAndSaidOncePerWheel) {
+    Runtime rt;
+    ground();
+    Cart cart(fourCorners());
+    steps(rt, 10);
+    engine::Log::clear();
+    for (float bad : {std::nanf(""), INFINITY, -INFINITY}) {
+        for (int step = 0; step < 50; ++step) {
+            for (WheelCollider* wheel : cart.wheels) {
+                wheel->setMotorTorque(bad);
+                wheel->setBrakeTorque(bad);
+                wheel->setSteerAngle(bad);
+            }
+            steps(rt, 1);
+            ASSERT_TRUE(engine::FiniteGuard::finite(cart.body->transform().position()) &&
+                        engine::FiniteGuard::finite(cart.body->transform().rotation()));
+        }
+    }
+    for (WheelCollider* wheel : cart.wheels) {
+        EXPECT_EQ(wheel->motorTorque(), 0);
+        EXPECT_EQ(wheel->brakeTorque(), 0);
+        EXPECT_EQ(wheel->steerAngle(), 0);
+        EXPECT_TRUE(std::isfinite(wheel->rpm()));
+    }
+    EXPECT_EQ(engine::Log::count(engine::LogLevel::Error, "refused as not finite"), 12u);
+    EXPECT_EQ(engine::Log::count(engine::LogLevel::Error, "Wheel 3: steer angle nan refused"), 1u);
+    EXPECT_NEAR(cart.body->transform().position().y, 0.4f, 0.02f);
 }
 
 TEST(WheelCollider, DrawsItsRayContactAndForcesWhenDebugDrawingIsOn) {

@@ -57,7 +57,10 @@ INSTANTIATE_TEST_SUITE_P(
                       "https://example.org/\n;rm -rf ~", "https://exa\x01mple.org/",
                       "https://example.org/\x7f", "https://", "https:///path", "https://:443/x",
                       "https://user@/x", "https:example.org", "https://exa mple.org/",
-                      "https://example.org:80x/", "1http://example.org", ":nothing"));
+                      "https://example.org:80x/", "1http://example.org", ":nothing",
+                      "https://$(id)/", "https://`id`.example.org/", "https://a;b.example/",
+                      "https://'example.org'/", "https://\"example.org\"/",
+                      "https://example.org&calc/", "JavaScript://example.org/%0aalert(1)x"));
 
 TEST(Application, TheClipboardKeepsTheLastTextAndHandsItToAnInstalledWriter) {
     engine::Runtime rt;

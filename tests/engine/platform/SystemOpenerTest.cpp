@@ -73,6 +73,19 @@ protected:
         return runs;
     }
 
+    // The one argument of each of `count` recorded runs, sorted; a run with another number of
+    // arguments fails the test.
+    std::vector<std::string> soleArguments(std::size_t count) {
+        std::vector<std::string> arguments;
+        for (const auto& run : recordedRuns(count)) {
+            EXPECT_EQ(run.size(), 2u);
+            EXPECT_EQ(run[0], "1");  // exactly one argument
+            if (run.size() == 2) arguments.push_back(run[1]);
+        }
+        std::sort(arguments.begin(), arguments.end());
+        return arguments;
+    }
+
     test::TempDirectory dir;
     std::string oldPath;
 };
@@ -91,16 +104,9 @@ TEST_F(StubOpener, TheAddressReachesTheOpenerVerbatimAsItsOnlyArgumentWithoutWai
     EXPECT_EQ(opener.running(), addresses.size());
     release();
 
-    std::vector<std::string> seen;
-    for (const auto& run : recordedRuns(addresses.size())) {
-        ASSERT_EQ(run.size(), 2u);
-        EXPECT_EQ(run[0], "1");  // exactly one argument
-        seen.push_back(run[1]);
-    }
     std::vector<std::string> expected = addresses;
-    std::sort(seen.begin(), seen.end());
     std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(soleArguments(addresses.size()), expected);
     EXPECT_FALSE(fs::exists("/tmp/sideslip-pwned"));
 
     for (int wait = 0; wait < 1000 && opener.running() > 0; ++wait) {
@@ -126,6 +132,61 @@ TEST_F(StubOpener, AWindowedRunHandsAddressesToTheSystemOpenerAndReapsItAtTheEnd
         if (!reaped) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_TRUE(reaped);
+}
+
+// What a hostile address (a setting, a promotion link) can try, through the windowed run's
+// opener: only http(s) addresses with a real host reach it, each whole as its one argument,
+// and nothing in them ever runs, since no shell ever sees them.
+TEST_F(StubOpener, HostileAddressesReachTheOpenerWholeOrNotAtAll) {
+    const std::string ran = (dir.path() / "ran").string();
+    const std::string longPath(64 * 1024, 'a');
+    struct Case {
+        std::string address;
+        bool opens;
+    };
+    const std::vector<Case> cases = {
+        {"file:///etc/passwd", false},
+        {"javascript:alert(document.cookie)", false},
+        {"data:text/html,<script>alert(1)</script>", false},
+        {"example.org/$(touch " + ran + ")", false},
+        {"-https://example.org/", false},
+        {"--version", false},
+        {"https://example.org/\n$(touch " + ran + ")", false},
+        {"https://example.org/\x1b]0;title\x07", false},
+        {"https:///$(touch " + ran + ")", false},
+        {"https://$(touch " + ran + ")/", false},
+        {"https://`touch " + ran + "`/", false},
+        {"https://example.org;touch " + ran + "/", false},
+        {"https://'example.org'/", false},
+        {"https://exa mple.org/", false},
+        {"https://example.org/$(touch " + ran + ")", true},
+        {"https://example.org/`touch " + ran + "`", true},
+        {"https://example.org/;touch " + ran + ";", true},
+        {"https://example.org/'; touch " + ran + "; '", true},
+        {"https://example.org/\"; touch " + ran + "; \"", true},
+        {"https://example.org/with spaces and -dashes --help", true},
+        {"HTTP://EXAMPLE.ORG:8080/x?a=1&b=$HOME#frag", true},
+        {"https://example.org/" + longPath, true},
+    };
+    engine::Runtime rt;
+    Application::useSystemOpener();
+    std::vector<std::string> expected;
+    for (const Case& c : cases) {
+        EXPECT_EQ(Application::openAddress(c.address), c.opens) << c.address.substr(0, 80);
+        if (c.opens) expected.push_back(c.address);
+    }
+    // Longer than Linux passes to a program (128 KiB for one argument): the opener cannot
+    // start, which is a warning and false, and still no shell.
+    engine::Log::clear();
+    EXPECT_FALSE(Application::openAddress("https://example.org/" + std::string(1 << 20, 'b')));
+    EXPECT_EQ(engine::Log::count(engine::LogLevel::Warning, "could not be started"), 1u);
+    release();
+
+    std::sort(expected.begin(), expected.end());
+    const std::vector<std::string> seen = soleArguments(expected.size());
+    EXPECT_TRUE(seen == expected) << seen.size() << " of " << expected.size() << " arrived whole";
+    // Every opener has written its record; none of them, and nothing else, ran the payloads.
+    EXPECT_FALSE(fs::exists(ran));
 }
 
 TEST(SystemOpener, AMissingOpenerIsAWarningAndAFailure) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -98,6 +100,12 @@ TEST_F(ProgressStoreRecoveryTest, DatabaseWithAnotherSchemaIsMovedAside) {
         "CREATE TABLE progress(key TEXT PRIMARY KEY, type TEXT NOT NULL, value, extra)",
         "CREATE TABLE progress(key TEXT PRIMARY KEY, type TEXT NOT NULL, value);"
         "CREATE TABLE other(x)",
+        // Only the missing CHECK, the collation or the rowid tell these from the store's table.
+        "CREATE TABLE progress(key TEXT PRIMARY KEY, type TEXT NOT NULL, value)",
+        "CREATE TABLE progress(key TEXT PRIMARY KEY COLLATE NOCASE, type TEXT NOT NULL CHECK "
+        "(type IN ('int','float','string')), value)",
+        "CREATE TABLE progress(key TEXT PRIMARY KEY, type TEXT NOT NULL CHECK (type IN "
+        "('int','float','string')), value) WITHOUT ROWID",
     };
     for (const char* schema : schemas) {
         SCOPED_TRACE(schema);
@@ -166,6 +174,7 @@ TEST_F(ProgressStoreRecoveryTest, AHeaderSQLiteCannotUseIsMovedAside) {
     const Case cases[] = {
         {"schema format number 9", 44, std::string("\0\0\0\x09", 4)},  // "unsupported file format"
         {"write version 3", 19, "\x03"},
+        {"write version 3, which SQLite opens read-only", 18, "\x03"},
         {"page size 3", 16, std::string("\0\x03", 2)},
     };
     for (const Case& c : cases) {
@@ -229,44 +238,126 @@ TEST_F(ProgressStoreRecoveryTest, RowsMissingFromTheKeyIndexAreFoundAndTheFileMo
     EXPECT_EQ(Log::count(LogLevel::Error, "missing from index"), 0u);  // the fresh store is sound
 }
 
+// Opening a FIFO for reading used to wait for a writer for ever, and SQLite reads a FIFO put in
+// the place of its WAL or journal the same way.
 TEST_F(ProgressStoreRecoveryTest, SomethingOtherThanAFileIsAClearErrorAndLeftAlone) {
-    fs::create_directory(storeFile());
-    writeFile(storeFile() / "keep.txt", "mine");
-    try {
-        ProgressStore store(dir.path());
-        FAIL() << "opened a directory as the store";
-    } catch (const engine::StoreError& error) {
-        EXPECT_NE(std::string(error.what()).find(storeFile().string() + "': it is a directory"),
-                  std::string::npos)
-            << error.what();
+    struct Case {
+        const char* name;
+        bool directory;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"progress.db", true, "progress.db': it is a directory"},
+        {"progress.db", false, "progress.db': it is a named pipe (FIFO)"},
+        {"progress.db-wal", false, "its journal '"},
+        {"progress.db-wal", true, "-wal' is a directory"},
+        {"progress.db-journal", false, "-journal' is a named pipe (FIFO)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.directory ? " directory" : " FIFO"));
+        for (const auto& entry : fs::directory_iterator(dir.path())) fs::remove_all(entry.path());
+        if (std::string_view(c.name) != "progress.db") writeSoundStore(dir.path());
+        const fs::path odd = dir.path() / c.name;
+        if (c.directory) {
+            fs::create_directory(odd);
+            writeFile(odd / "keep.txt", "mine");
+        } else {
+            ASSERT_EQ(mkfifo(odd.c_str(), 0600), 0);
+        }
+        try {
+            ProgressStore store(dir.path());
+            FAIL() << "opened the store";
+        } catch (const engine::StoreError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.expected), std::string::npos)
+                << error.what();
+        }
+        if (c.directory) {
+            EXPECT_EQ(readFile(odd / "keep.txt"), "mine");
+        } else {
+            EXPECT_TRUE(fs::is_fifo(odd));
+        }
+        EXPECT_TRUE(asideFiles(dir.path()).empty());
     }
-    EXPECT_EQ(readFile(storeFile() / "keep.txt"), "mine");
-    fs::remove_all(storeFile());
-
-    // Opening a FIFO for reading used to wait for a writer for ever.
-    ASSERT_EQ(mkfifo(storeFile().c_str(), 0600), 0);
-    try {
-        ProgressStore store(dir.path());
-        FAIL() << "opened a FIFO as the store";
-    } catch (const engine::StoreError& error) {
-        EXPECT_NE(std::string(error.what()).find("it is a named pipe (FIFO)"), std::string::npos)
-            << error.what();
-    }
-    EXPECT_TRUE(fs::is_fifo(storeFile()));
-    EXPECT_TRUE(asideFiles(dir.path()).empty());
 }
 
-TEST_F(ProgressStoreRecoveryTest, AHandEditedFloatThatIsNotFiniteReadsAsTheDefault) {
+// The store only ever writes rows that read back as their type says. A row that does not came
+// from outside the game; reading it gave a default (a float stored as text read as 0) that the
+// next write put over what the file held.
+TEST_F(ProgressStoreRecoveryTest, ARowThatDoesNotReadBackAsItsTypeSaysMakesABadFile) {
+    const char* edits[] = {
+        "UPDATE progress SET value = 9e999 WHERE key = 'TotalScore_'",
+        "UPDATE progress SET value = -1e300 WHERE key = 'TotalScore_'",
+        "UPDATE progress SET value = '5000' WHERE key = 'TotalScore_'",
+        "UPDATE progress SET value = NULL WHERE key = 'TotalScore_'",
+        "UPDATE progress SET value = 3.5 WHERE key = 'CurrentCar'",
+        "UPDATE progress SET value = 1099511627776 WHERE key = 'CurrentCar'",
+        "UPDATE progress SET value = '3' WHERE key = 'CurrentCar'",
+        "UPDATE progress SET value = 7 WHERE key = 'tutorial'",
+        "UPDATE progress SET value = x'73686f77' WHERE key = 'tutorial'",
+        "INSERT INTO progress VALUES (x'43617233', 'int', 1)",
+        "INSERT INTO progress VALUES (NULL, 'int', 1)",
+        "PRAGMA ignore_check_constraints = ON; INSERT INTO progress VALUES ('Car4', 'bool', 1)",
+    };
+    for (const char* edit : edits) {
+        SCOPED_TRACE(edit);
+        for (const auto& entry : fs::directory_iterator(dir.path())) fs::remove(entry.path());
+        Log::clear();
+        writeSoundStore(dir.path());
+        makeDatabase(storeFile(), edit);
+        expectMovedAsideAndFresh(readFile(storeFile()));
+    }
+}
+
+// A file that fails its checks used to be checkpointed when its connection closed, so the copy
+// kept aside was no longer the file that was found, and its WAL was gone.
+TEST_F(ProgressStoreRecoveryTest, ABadFileIsKeptAsideWithItsWriteAheadLogAsTheyWere) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(storeFile().c_str(), &db), SQLITE_OK);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "PRAGMA journal_mode=WAL; CREATE TABLE scores(name TEXT, points);"
+                           "INSERT INTO scores VALUES ('lap', 61.5)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    const std::string wal = readFile(dir.path() / "progress.db-wal");
+    ASSERT_FALSE(wal.empty());
+
+    expectMovedAsideAndFresh(readFile(storeFile()));
+    EXPECT_TRUE(readFile(asideFiles(dir.path()).at(0).string() + "-wal") == wal);
+}
+
+// SQLite opened it read-only, so the store looked sound and refused every write.
+TEST_F(ProgressStoreRecoveryTest, AStoreFileThatMayNotBeWrittenIsAClearErrorAndLeftAlone) {
     writeSoundStore(dir.path());
-    makeDatabase(storeFile(),
-                 "UPDATE progress SET value = 9e999 WHERE key = 'TotalScore_';"
-                 "INSERT INTO progress VALUES ('Sensitivity', 'float', -1e300)");
-    ProgressStore store(dir.path());
-    EXPECT_EQ(store.getFloat("TotalScore_", 10000.0f), 10000.0f);
-    EXPECT_EQ(store.getFloat("Sensitivity", 1.0f), 1.0f);
-    EXPECT_EQ(Log::count(LogLevel::Error, "'TotalScore_' holds inf, not a finite float"), 1u);
-    EXPECT_EQ(Log::count(LogLevel::Error, "'Sensitivity' holds"), 1u);
-    EXPECT_EQ(store.getInt("CurrentCar"), 3);
+    const std::string before = readFile(storeFile());
+    fs::permissions(storeFile(), fs::perms::owner_read);
+    // Permissions do not bind root: a test run as root tries it as nobody.
+    constexpr uid_t nobody = 65534;
+    const bool root = geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(chown(dir.path().c_str(), nobody, nobody), 0);
+        ASSERT_EQ(chown(storeFile().c_str(), nobody, nobody), 0);
+    }
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (root && (setgid(nobody) != 0 || setuid(nobody) != 0)) _exit(3);
+        try {
+            ProgressStore store(dir.path());
+            _exit(1);
+        } catch (const engine::StoreError& error) {
+            _exit(std::string(error.what()).find("may not be written") != std::string::npos ? 0
+                                                                                            : 2);
+        }
+        _exit(4);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: opened, 2: another error, 3: could not leave root";
+    EXPECT_TRUE(readFile(storeFile()) == before);
+    EXPECT_TRUE(asideFiles(dir.path()).empty());
 }
 
 TEST_F(ProgressStoreRecoveryTest, DirectoryThatCannotBeCreatedIsAClearError) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/FiniteGuard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/SceneObject.h"
@@ -10,6 +11,7 @@
 #include "engine/input/KeyCode.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/physics/WheelCollider.h"
 #include "game/vehicle/car/Vexa_CarControllerV3.h"
 #include "game/vehicle/settings/Vexa_SceneManager.h"
 #include "game/vehicle/settings/Vexa_Settings.h"
@@ -235,5 +237,75 @@ TEST(Car, TooFewGearsAreReportedAndRaisedToOne) {
             "You are trying to set your vehicle gear to 0 or below! Why you trying to do this???"),
         1u);
 }
+
+}  // namespace
+
+namespace {
+
+// A control, a replay or a script that writes NaN or an infinity into an input, in the frame
+// or in the physics step, every time: the car refuses it, never takes a non-finite pose, says
+// so once, and drives normally again as soon as the input is finite.
+struct BadInput {
+    const char* what;
+    float Vexa_CarControllerV3::*input;
+};
+
+class NonFiniteCarInput : public ::testing::TestWithParam<BadInput> {};
+
+TEST_P(NonFiniteCarInput, IsRefusedSaidOnceAndLeavesTheCarDrivable) {
+    CarWorld world;
+    vehicle_test::TestCar test = world.addCar();
+    Vexa_CarControllerV3& car = *test.car;
+    float bad = std::nanf("");
+    const auto poison = [&] {
+        if (GetParam().input != &Vexa_CarControllerV3::gasInput) car.gasInput = 0.6f;
+        car.*(GetParam().input) = bad;
+    };
+    bool poisoning = false;
+    world.addProbe([&] {
+        if (poisoning) poison();
+    });
+    world.runSeconds(0.5);
+    engine::Log::clear();
+    poisoning = true;
+    for (float value : {std::nanf(""), INFINITY, -INFINITY}) {
+        bad = value;
+        for (int frame = 0; frame < 60; ++frame) {
+            poison();
+            world.runFrames(1);
+            const engine::Transform& pose = car.transform();
+            ASSERT_TRUE(engine::FiniteGuard::finite(pose.position()) &&
+                        engine::FiniteGuard::finite(pose.rotation()) &&
+                        std::isfinite(car.engineRPM) && std::isfinite(car.speed))
+                << GetParam().what << " " << value << ", frame " << frame;
+            for (engine::WheelCollider* wheel : test.engineWheels)
+                ASSERT_TRUE(std::isfinite(wheel->rpm()) &&
+                            engine::FiniteGuard::finite(wheel->transform().position()));
+        }
+    }
+    EXPECT_EQ(engine::Log::count(engine::LogLevel::Error,
+                                 std::string("Car/Vexa_CarControllerV3: ") + GetParam().what),
+              1u);
+    EXPECT_EQ(engine::Log::count(engine::LogLevel::Error), 1u);
+
+    poisoning = false;
+    car.*(GetParam().input) = 0;
+    car.boostInput = 1;
+    car.gasInput = 1;
+    world.runSeconds(2);
+    EXPECT_GT(car.speed, 20);  // km/h
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, NonFiniteCarInput,
+    ::testing::Values(BadInput{"throttle input", &Vexa_CarControllerV3::gasInput},
+                      BadInput{"brake input", &Vexa_CarControllerV3::brakeInput},
+                      BadInput{"steering input", &Vexa_CarControllerV3::steerInput},
+                      BadInput{"handbrake input", &Vexa_CarControllerV3::handbrakeInput},
+                      BadInput{"boost input", &Vexa_CarControllerV3::boostInput}),
+    [](const ::testing::TestParamInfo<BadInput>& param) {
+        std::string name = param.param.what;
+        return name.substr(0, name.find(' '));
+    });
 
 }  // namespace
