@@ -12,7 +12,13 @@
 // 7.4 ms at Medium (1.7 times), 17 ms at High (3.9 times). A level is chosen when Low's time
 // times its factor (1.8, 4) stays under 12.5 ms, three quarters of a 60 Hz frame, so the game
 // keeps its frame rate with room for a busier scene.
+#include <cstddef>
+#include <functional>
 #include <vector>
+
+namespace engine {
+class Runtime;
+}
 
 namespace app {
 
@@ -24,5 +30,14 @@ int affordableQualityLevel(double medianLowFrameSeconds);
 
 // The median of frame times (the upper middle one of an even count); 0 for none.
 double medianSeconds(std::vector<double> seconds);
+
+struct QualityProbe {
+    double medianSeconds = 0;  // s, median frame at Low
+    std::size_t frames = 0;    // frames counted
+    int level = 0;             // the engine quality level the machine affords
+};
+// Loads the quality probe scene at Low and draws it for qualityProbeSeconds of wall time:
+// `frame` runs one frame and returns its wall time in seconds. The caller turns vsync off.
+QualityProbe probeFirstRunQuality(engine::Runtime& runtime, const std::function<double()>& frame);
 
 }  // namespace app
