@@ -29,8 +29,9 @@ QualityProbe probeFirstRunQuality(engine::Runtime& runtime, const std::function<
     engine::QualitySettings::setLevel(0);
     std::vector<double> frames;
     const auto begun = Clock::now();
-    for (int n = 0; std::chrono::duration<double>(Clock::now() - begun).count() < qualityProbeSeconds &&
-                    !runtime.quitRequested();
+    for (int n = 0;
+         std::chrono::duration<double>(Clock::now() - begun).count() < qualityProbeSeconds &&
+         !runtime.quitRequested();
          ++n) {
         const double took = frame();
         if (n >= qualityProbeWarmUpFrames) frames.push_back(took);

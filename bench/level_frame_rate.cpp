@@ -36,7 +36,7 @@
 namespace {
 
 constexpr int timedFrames = 600;
-constexpr int warmUpFrames = 30;  // drawn before timing: shader and mesh uploads
+constexpr int warmUpFrames = 30;       // drawn before timing: shader and mesh uploads
 constexpr int leadInFrames = 60 * 60;  // at most, driven headless into the first drift
 
 std::unique_ptr<engine::Window> window;
