@@ -29,16 +29,37 @@ void Transform::setLocalScale(Vector3 s) {
     touch();
 }
 
+void Transform::touch() {
+    static std::uint64_t lastVersion = 0;
+    version_ = ++lastVersion;
+}
+
+const Transform::WorldPose& Transform::worldPose() const {
+    const std::uint64_t version = poseVersion();
+    if (worldKnown_ && worldVersion_ == version) return world_;
+    if (parent_) {
+        const WorldPose& up = parent_->worldPose();
+        world_.position = up.position + up.rotation * Vector3::scale(up.scale, localPosition_);
+        world_.rotation = up.rotation * localRotation_;
+        world_.scale = Vector3::scale(up.scale, localScale_);
+    } else {
+        world_ = {localPosition_, localRotation_, localScale_};
+    }
+    worldVersion_ = version;
+    worldKnown_ = true;
+    return world_;
+}
+
 Vector3 Transform::position() const {
-    return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
+    return parent_ ? worldPose().position : localPosition_;
 }
 
 Quaternion Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    return parent_ ? worldPose().rotation : localRotation_;
 }
 
 Vector3 Transform::lossyScale() const {
-    return parent_ ? Vector3::scale(parent_->lossyScale(), localScale_) : localScale_;
+    return parent_ ? worldPose().scale : localScale_;
 }
 
 void Transform::setPosition(Vector3 p) {

@@ -1,5 +1,6 @@
 #pragma once
 // Position, rotation and scale of a scene object, local to its parent.
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -72,12 +73,14 @@ public:
     bool isChildOf(const Transform& ancestor) const;
     int siblingIndex() const;
 
-    // Grows whenever this transform or one above it moves: physics compares it with the value
-    // it wrote last to tell a teleport from its own write-back.
+    // Grows whenever this transform or one above it moves or is re-parented: physics compares
+    // it with the value it wrote last to tell a teleport from its own write-back, and the world
+    // pose is kept until it changes. Every change takes a value no transform has had before, so
+    // the largest along the chain never comes back to an earlier one.
     std::uint64_t poseVersion() const {
         // Walked here, not recursed: physics asks it of every collider every step.
         std::uint64_t version = 0;
-        for (const Transform* t = this; t; t = t->parent_) version += t->version_;
+        for (const Transform* t = this; t; t = t->parent_) version = std::max(version, t->version_);
         return version;
     }
 
@@ -85,7 +88,14 @@ private:
     friend class SceneObject;
     friend class Runtime;
     void detachFromParent();
-    void touch() { ++version_; }
+    void touch();
+    // The world pose, worked out again only when the pose version moved on.
+    struct WorldPose {
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+    };
+    const WorldPose& worldPose() const;
 
     SceneObject* owner_;
     Transform* parent_ = nullptr;
@@ -94,6 +104,9 @@ private:
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();
     std::uint64_t version_ = 0;
+    mutable WorldPose world_;
+    mutable std::uint64_t worldVersion_ = 0;
+    mutable bool worldKnown_ = false;
 };
 
 }  // namespace engine
