@@ -149,6 +149,11 @@ void Runtime::frame(double realDeltaSeconds) {
     collectGarbage();
 }
 
+float Runtime::physicsAlpha() const {
+    if (!poseInterpolation_ || inPhysics_) return 1;
+    return static_cast<float>(std::clamp(accumulator_ / fixedStep_, 0.0, 1.0));
+}
+
 void Runtime::runFrames(int count, double framesPerSecond) {
     for (int i = 0; i < count; ++i) frame(1.0 / framesPerSecond);
 }
