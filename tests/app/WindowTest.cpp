@@ -27,6 +27,7 @@
 #include "scenes/CatalogueWheel.h"
 #include "scenes/DriftPadScene.h"
 #include "tests/support/PngRead.h"
+#include "tests/support/SkyPixel.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/support/VirtualDisplay.h"
 #include "tests/support/WindowChild.h"
@@ -155,23 +156,21 @@ TEST(WindowTest, DriftPadScreenshotShowsSkyGroundCarAndControls) {
 
     int r = 0, g = 0, b = 0;
     std::istringstream(found["sky"]) >> r >> g >> b;
-    const engine::Color skyColor = engine::GlRenderer::skyColor;
-    EXPECT_NEAR(r, skyColor.r * 255, 2);
-    EXPECT_NEAR(g, skyColor.g * 255, 2);
-    EXPECT_NEAR(b, skyColor.b * 255, 2);
+    EXPECT_TRUE(test::skyPixel(r, g, b)) << "sky pixel " << found["sky"];
 
     int grey = 0;
     std::istringstream(found["ground"]) >> r >> g >> b >> grey;
     EXPECT_TRUE(grey) << "ground pixel " << found["ground"] << " is not the grey asphalt";
-    EXPECT_LT(b, skyColor.b * 255 - 40) << "ground pixel looks like sky";
+    EXPECT_FALSE(test::skyPixel(r, g, b)) << "ground pixel looks like sky";
 
     EXPECT_GT(std::stoi(found["paint"]), 40) << "no car paint near the centre-bottom";
 
     std::istringstream gas(found["gas"]);
     int drawn[3] = {}, expected[3] = {};
     gas >> drawn[0] >> drawn[1] >> drawn[2] >> expected[0] >> expected[1] >> expected[2];
+    // The asphalt's grain under the button differs from the patch sampled beside it.
     for (int i = 0; i < 3; ++i)
-        EXPECT_NEAR(drawn[i], expected[i], 25) << "gas button pixel " << found["gas"];
+        EXPECT_NEAR(drawn[i], expected[i], 35) << "gas button pixel " << found["gas"];
 
     int withShadow = 0, withoutShadow = 0;
     std::istringstream(found["shadow"]) >> withShadow >> withoutShadow;

@@ -105,9 +105,13 @@ TEST_F(SkidmarksDrawing, TheStripShowsAsItIsLaidAndMatchesTheRingRebuiltWhole) {
     const int ground = bare.brightnessAt(-4, 0);
     ASSERT_GT(ground, 300) << "the ground should be light";
 
+    // Marks are translucent dark rubber: the road shows through them, darkened.
+    const auto marked = [&](int brightness) {
+        return brightness < ground * 6 / 10 && brightness > ground / 5;
+    };
     lay(-8, 0);
     const Drawn first = draw();
-    EXPECT_LT(first.brightnessAt(-4, 0), ground / 3) << "the strip laid so far";
+    EXPECT_PRED1(marked, first.brightnessAt(-4, 0)) << "the strip laid so far";
     EXPECT_GT(first.brightnessAt(4, 0), ground - 30) << "nothing laid there yet";
     EXPECT_GT(first.brightnessAt(-4, 3), ground - 30) << "beside the strip";
 
@@ -117,8 +121,8 @@ TEST_F(SkidmarksDrawing, TheStripShowsAsItIsLaidAndMatchesTheRingRebuiltWhole) {
         runtime->frame(1.0 / 60);
     }
     const Drawn later = draw();
-    EXPECT_LT(later.brightnessAt(-4, 0), ground / 3);
-    EXPECT_LT(later.brightnessAt(4, 0), ground / 3) << "the part added later";
+    EXPECT_PRED1(marked, later.brightnessAt(-4, 0));
+    EXPECT_PRED1(marked, later.brightnessAt(4, 0)) << "the part added later";
 
     marks->rebuildMesh();
     const Drawn rebuilt = draw();

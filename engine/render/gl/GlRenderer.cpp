@@ -10,12 +10,15 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/AsphaltTexture.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/gl/Matrix4.h"
+#include "engine/render/gl/ParticleDrawing.h"
 #include "engine/render/gl/Window.h"
 #if __has_include("engine/render/gl/UiRenderer.h")
 #include "engine/render/gl/UiRenderer.h"
@@ -29,46 +32,16 @@ class UiRenderer {};
 
 namespace {
 
-const char* const vertexSource = R"(#version 330 core
-layout(location = 0) in vec3 position;
-layout(location = 1) in vec3 normal;
-layout(location = 2) in vec4 color;
-uniform mat4 model;
-uniform mat4 viewProjection;
-uniform mat3 normalMatrix;
-out vec3 worldNormal;
-out vec4 vertexColor;
-void main() {
-    worldNormal = normalMatrix * normal;
-    vertexColor = color;
-    gl_Position = viewProjection * model * vec4(position, 1.0);
-}
-)";
-
-const char* const fragmentSource = R"(#version 330 core
-in vec3 worldNormal;
-in vec4 vertexColor;
-uniform vec4 materialColor;
-uniform vec3 toLight;
-uniform vec3 lightColor;
-uniform vec3 ambientColor;
-uniform float unlit;
-out vec4 fragColor;
-void main() {
-    vec4 base = materialColor * vertexColor;
-    float diffuse = max(dot(normalize(worldNormal), toLight), 0.0);
-    vec3 lit = base.rgb * (ambientColor + lightColor * diffuse);
-    fragColor = vec4(mix(lit, base.rgb, unlit), base.a);
-}
-)";
-
 struct DrawItem {
     const UploadedMesh* mesh;
     Matrix4 model;
     float normalMatrix[9];
     bool mirrored;
     Color color;
+    const Material* material;
 };
+
+constexpr int asphaltTextureSize = 256;  // texels a side
 
 // Inverse transpose of the model's upper 3×3, so normals stay normal under uneven scale.
 void normalMatrixOf(const Matrix4& m, float out[9], bool& mirrored) {
@@ -89,13 +62,41 @@ void normalMatrixOf(const Matrix4& m, float out[9], bool& mirrored) {
 }  // namespace
 
 GlRenderer::GlRenderer(Runtime& runtime, Window& window)
-    : runtime_(&runtime), window_(&window), lit_(vertexSource, fragmentSource) {
+    : runtime_(&runtime), window_(&window), lit_(shaders::lit), sky_(shaders::sky) {
+    // Frames come faster than physics steps: draw bodies between their last two steps.
+    runtime.setPoseInterpolation(true);
 #ifdef SIDESLIP_HAS_UI_RENDERER
     ui_ = std::make_unique<UiRenderer>();
 #endif
+    particles_ = std::make_unique<ParticleDrawing>();
+    // The sky is one triangle over the whole screen.
+    const float corners[6] = {-1, -1, 3, -1, -1, 3};
+    glGenVertexArrays(1, &skyArray_);
+    glGenBuffers(1, &skyBuffer_);
+    glBindVertexArray(skyArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, skyBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glBindVertexArray(0);
+    // The asphalt grain, mipmapped so it settles to grey in the distance instead of shimmering.
+    const std::vector<std::uint8_t> grain = AsphaltTexture::generate(asphaltTextureSize);
+    glGenTextures(1, &asphalt_);
+    glBindTexture(GL_TEXTURE_2D, asphalt_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, asphaltTextureSize, asphaltTextureSize, 0, GL_RED,
+                 GL_UNSIGNED_BYTE, grain.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-GlRenderer::~GlRenderer() = default;
+GlRenderer::~GlRenderer() {
+    runtime_->setPoseInterpolation(false);
+}
 
 void GlRenderer::requestScreenshot(std::filesystem::path file) {
     screenshotFile_ = std::move(file);
@@ -109,6 +110,7 @@ void GlRenderer::render() {
     const bool resized = width != Screen::width() || height != Screen::height();
     if (resized) Screen::setSize(width, height);
     applyScreenSettings();
+    poses_.clear();
 
     // Anti-aliasing set without its expensive change waits for the next reset (a resize).
     const QualityLevel& quality = QualitySettings::currentLevel();
@@ -127,7 +129,7 @@ void GlRenderer::render() {
         glViewport(0, 0, width, height);
     }
     glDepthMask(GL_TRUE);
-    glClearColor(skyColor.r, skyColor.g, skyColor.b, 1);
+    glClearColor(horizonColor.r, horizonColor.g, horizonColor.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
     for (Camera* camera : Camera::allCameras()) drawCamera(*camera, aspect);
@@ -165,14 +167,19 @@ void GlRenderer::applyScreenSettings() {
 
 void GlRenderer::drawCamera(Camera& camera, float aspect) {
     Camera::setRendering(&camera);
-    const Transform& eye = camera.transform();
+    const Transform& eyeTransform = camera.transform();
+    const Vector3 eye = poses_.position(eyeTransform);
+    const Quaternion eyeRotation = poses_.rotation(eyeTransform);
+    const float halfHeight = std::tan(camera.fieldOfView * 3.14159265f / 360.0f);
     const Matrix4 projection =
         camera.orthographic
             ? Matrix4::orthographic(camera.orthographicSize, aspect, camera.nearClipPlane,
                                     camera.farClipPlane)
             : Matrix4::perspective(camera.fieldOfView * 3.14159265f / 180.0f, aspect,
                                    camera.nearClipPlane, camera.farClipPlane);
-    const Matrix4 viewProjection = projection * Matrix4::view(eye.position(), eye.rotation());
+    const Matrix4 viewProjection = projection * Matrix4::view(eye, eyeRotation);
+    const Vector3 forward = eyeRotation * Vector3(0, 0, 1), right = eyeRotation * Vector3(1, 0, 0),
+                  up = eyeRotation * Vector3(0, 1, 0);
 
     const bool shadows = QualitySettings::currentLevel().shadows;
     std::vector<DrawItem> opaque, translucent;
@@ -181,16 +188,34 @@ void GlRenderer::drawCamera(Camera& camera, float aspect) {
         if (renderer->shadow && !shadows) continue;
         const MeshFilter* filter = renderer->getComponent<MeshFilter>();
         if (!filter || !filter->mesh() || filter->mesh()->triangles().empty()) continue;
-        const Transform& t = renderer->transform();
+        const Material* material = renderer->sharedMaterial().get();
         DrawItem item{&meshes_.get(filter->mesh()),
-                      Matrix4::fromAxes(t.transformVector({1, 0, 0}), t.transformVector({0, 1, 0}),
-                                        t.transformVector({0, 0, 1}), t.position()),
+                      poses_.model(renderer->transform()),
                       {},
                       false,
-                      renderer->sharedMaterial()->color()};
+                      material->color(),
+                      material};
         normalMatrixOf(item.model, item.normalMatrix, item.mirrored);
         (item.mesh->translucent || item.color.a < 1 ? translucent : opaque).push_back(item);
     }
+
+    // The sky behind everything: drawn at the far plane without depth.
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(sky_.id());
+    const float skyScale = camera.orthographic ? 0.0f : 1.0f;
+    const Vector3 skyRight = right * (halfHeight * aspect * skyScale),
+                  skyUp = up * (halfHeight * skyScale);
+    glUniform3f(sky_.uniform("eyeForward"), forward.x, forward.y, forward.z);
+    glUniform3f(sky_.uniform("eyeRight"), skyRight.x, skyRight.y, skyRight.z);
+    glUniform3f(sky_.uniform("eyeUp"), skyUp.x, skyUp.y, skyUp.z);
+    glUniform3f(sky_.uniform("zenithColor"), zenithColor.r, zenithColor.g, zenithColor.b);
+    glUniform3f(sky_.uniform("horizonColor"), horizonColor.r, horizonColor.g, horizonColor.b);
+    glUniform3f(sky_.uniform("fogColor"), fogColor.r, fogColor.g, fogColor.b);
+    glBindVertexArray(skyArray_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
 
     glUseProgram(lit_.id());
     glUniformMatrix4fv(lit_.uniform("viewProjection"), 1, GL_FALSE, viewProjection.m.data());
@@ -198,16 +223,28 @@ void GlRenderer::drawCamera(Camera& camera, float aspect) {
     glUniform3f(lit_.uniform("toLight"), toLight.x, toLight.y, toLight.z);
     glUniform3f(lit_.uniform("lightColor"), lightColor.r, lightColor.g, lightColor.b);
     glUniform3f(lit_.uniform("ambientColor"), ambientColor.r, ambientColor.g, ambientColor.b);
-    glUniform1f(lit_.uniform("unlit"), 0);
+    glUniform3f(lit_.uniform("eyePosition"), eye.x, eye.y, eye.z);
+    glUniform3f(lit_.uniform("fogColor"), fogColor.r, fogColor.g, fogColor.b);
+    glUniform2f(lit_.uniform("fogRange"), fogStart, fogEnd);
+    glUniform1f(lit_.uniform("detailScale"), 1.0f / asphaltTileMetres);
+    glUniform1i(lit_.uniform("detailTexture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, asphalt_);
     const GLint model = lit_.uniform("model");
     const GLint normal = lit_.uniform("normalMatrix");
     const GLint color = lit_.uniform("materialColor");
+    const GLint unlit = lit_.uniform("unlit"), specular = lit_.uniform("specular"),
+                shininess = lit_.uniform("shininess"), detail = lit_.uniform("detail");
     auto draw = [&](const DrawItem& item) {
         // A mirrored object's triangles turn the other way round on screen.
         glFrontFace(item.mirrored ? GL_CW : GL_CCW);
         glUniformMatrix4fv(model, 1, GL_FALSE, item.model.m.data());
         glUniformMatrix3fv(normal, 1, GL_FALSE, item.normalMatrix);
         glUniform4f(color, item.color.r, item.color.g, item.color.b, item.color.a);
+        glUniform1f(unlit, item.material->emission);
+        glUniform1f(specular, item.material->specular);
+        glUniform1f(shininess, item.material->shininess);
+        glUniform1f(detail, item.material->groundDetail ? 1.0f : 0.0f);
         glBindVertexArray(item.mesh->vertexArray);
         glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
     };
@@ -232,6 +269,11 @@ void GlRenderer::drawCamera(Camera& camera, float aspect) {
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+
+    particles_->draw(*runtime_, viewProjection, eye, right, up,
+                     {{fogColor.r, fogColor.g, fogColor.b}, fogStart, fogEnd});
+    glDisable(GL_BLEND);
 }
 
 void GlRenderer::takeScreenshot(int width, int height) {

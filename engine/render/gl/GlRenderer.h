@@ -1,7 +1,9 @@
 #pragma once
-// Draws the scene through OpenGL at phase 9 of the frame: every enabled camera's view of every
-// enabled MeshRenderer (opaque first, then translucent meshes such as skid marks blended over
-// them), lit by one directional light and ambient, then the UI, then shows the frame.
+// Draws the scene through OpenGL at phase 9 of the frame: every enabled camera's view of the
+// sky, then of every enabled MeshRenderer (opaque first, then translucent meshes such as skid
+// marks blended over them), lit by one directional light and ambient and fading into the haze
+// with distance, then the particles, then the UI, then shows the frame. Bodies are drawn
+// between their last two physics steps (DrawnPoses).
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -12,6 +14,7 @@
 #include "engine/core/RuntimeService.h"
 #include "engine/core/Vector3.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/gl/DrawnPoses.h"
 #include "engine/render/gl/MeshUpload.h"
 #include "engine/render/gl/RenderTarget.h"
 #include "engine/render/gl/ShaderProgram.h"
@@ -23,7 +26,11 @@ class UiRenderer;
 
 class GlRenderer : public RuntimeService {
 public:
-    static constexpr Color skyColor{0.53f, 0.74f, 0.92f, 1};
+    // The sky runs from the haze at the horizon up to a deeper blue; distance fog fades the
+    // far ground into the same haze, so the world has no visible edge.
+    static constexpr Color zenithColor{0.30f, 0.52f, 0.85f, 1};
+    static constexpr Color horizonColor{0.72f, 0.83f, 0.93f, 1};
+    static constexpr Color fogColor{0.74f, 0.82f, 0.89f, 1};
 
     GlRenderer(Runtime& runtime, Window& window);
     ~GlRenderer() override;
@@ -48,6 +55,9 @@ public:
     Vector3 lightDirection = Vector3(0.35f, -0.8f, 0.45f);  // towards where the light goes
     Color lightColor{1, 0.97f, 0.9f, 1};
     Color ambientColor{0.45f, 0.48f, 0.55f, 1};
+    float fogStart = 70;          // m from the eye where the haze begins
+    float fogEnd = 520;           // m where it hides everything
+    float asphaltTileMetres = 6;  // m of road one repeat of the asphalt grain covers
 
 private:
     void drawCamera(class Camera& camera, float aspect);
@@ -57,7 +67,12 @@ private:
     Runtime* runtime_;
     Window* window_;
     ShaderProgram lit_;
+    ShaderProgram sky_;
+    GLuint skyArray_ = 0, skyBuffer_ = 0;
+    GLuint asphalt_ = 0;
+    std::unique_ptr<class ParticleDrawing> particles_;
     MeshUpload meshes_;
+    DrawnPoses poses_;
     RenderTarget target_;
     int samples_ = -1;  // anti-aliasing in force
     int appliedSleep_ = -3;

@@ -43,7 +43,17 @@ ShaderProgram::ShaderProgram(const char* vertexSource, const char* fragmentSourc
     }
 }
 
-ShaderProgram::~ShaderProgram() {
+ShaderProgram::ShaderProgram(const ShaderSource& source)
+#ifdef SIDESLIP_GLES
+    : ShaderProgram(shaders::versioned(source.vertex, true).c_str(),
+                    shaders::versioned(source.fragment, true).c_str()){}
+#else
+    : ShaderProgram(shaders::versioned(source.vertex, false).c_str(),
+                    shaders::versioned(source.fragment, false).c_str()) {
+}
+#endif
+
+      ShaderProgram::~ShaderProgram() {
     if (program_) glDeleteProgram(program_);
 }
 

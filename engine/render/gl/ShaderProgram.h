@@ -3,11 +3,15 @@
 // driver's log.
 #include <epoxy/gl.h>
 
+#include "engine/render/gl/ShaderSources.h"
+
 namespace engine {
 
 class ShaderProgram {
 public:
     ShaderProgram(const char* vertexSource, const char* fragmentSource);
+    // Built with the version line of the GL the renderer runs on (GLSL ES on phones).
+    explicit ShaderProgram(const ShaderSource& source);
     ~ShaderProgram();
     ShaderProgram(const ShaderProgram&) = delete;
     ShaderProgram& operator=(const ShaderProgram&) = delete;
