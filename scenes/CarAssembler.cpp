@@ -338,7 +338,7 @@ void addLamps(SceneObject& root, const CarShape& shape) {
     for (const float side : {-1.0f, 1.0f}) {
         SceneObject& brake = SceneObject::create(side < 0 ? "BrakeLampLeft" : "BrakeLampRight");
         brake.transform().setParent(&root.transform(), false);
-        const float brakeX = side * (shape.width / 2 - 0.02f * shape.width - brakeWidth / 2);
+        const float brakeX = side * (0.9f * shape.width / 2 - brakeWidth / 2);
         ProceduralMeshes::attach(
             brake,
             ProceduralMeshes::box({brakeWidth, 0.11f, 0.06f}, {brakeX, lampY, tailZ}, brake.name()),

@@ -6,7 +6,9 @@
 namespace engine {
 
 QualitySettings::QualitySettings(Runtime& /*runtime*/)
-    : levels_{{"Low", 0.75f, 0, false}, {"Medium", 1.0f, 2, false}, {"High", 1.0f, 4, true}},
+    : levels_{{"Low", 0.75f, 0, true, 0},
+              {"Medium", 1.0f, 0, true, 1024},
+              {"High", 1.0f, 0, true, 2048}},
       level_(2) {}
 
 QualitySettings& QualitySettings::state() {

@@ -103,18 +103,28 @@ std::string runWindowChild(const fs::path& screenshot) {
             << over(look.r, behind.r) << " " << over(look.g, behind.g) << " "
             << over(look.b, behind.b) << "\n";
 
-        // The lowest level turns shadows off: the blob under the car, seen just below its rear
-        // bumper, goes.
-        const Rgb shadowed = pixel(image, w / 2, h * 17 / 18);
+        // The lowest level draws the blob under the car, seen just below its rear bumper; the
+        // highest draws the sun's shadow from its map instead, which falls there too.
+        const Rgb sunShadowed = pixel(image, w / 2, h * 17 / 18);
         engine::QualitySettings::setLevel(0);
         renderer.requestScreenshot(screenshot);
         touch.runFrames(1);
         const engine::GlRenderer::Image& low = renderer.lastScreenshot();
-        const Rgb open = pixel(low, w / 2, h * 17 / 18);
+        const Rgb blob = pixel(low, w / 2, h * 17 / 18);
+        // And the ground there with no shadow at all.
+        std::vector<engine::QualityLevel> levels = engine::QualitySettings::levels();
+        levels[0].shadows = false;
+        engine::QualitySettings::setLevels(levels, 0);
+        touch.runFrames(1);
+        renderer.requestScreenshot(screenshot);
+        touch.runFrames(1);
+        const engine::GlRenderer::Image& last = renderer.lastScreenshot();
+        const Rgb open = pixel(last, w / 2, h * 17 / 18);
         // The file holds the last frame taken.
-        out << "pixels " << std::hash<std::string>{}(std::string(low.rgba.begin(), low.rgba.end()))
-            << "\n";
-        out << "shadow " << shadowed.r + shadowed.g + shadowed.b << " " << open.r + open.g + open.b
+        out << "pixels "
+            << std::hash<std::string>{}(std::string(last.rgba.begin(), last.rgba.end())) << "\n";
+        out << "shadow " << blob.r + blob.g + blob.b << " "
+            << sunShadowed.r + sunShadowed.g + sunShadowed.b << " " << open.r + open.g + open.b
             << "\n";
     }
     return out.str();
@@ -172,9 +182,10 @@ TEST(WindowTest, DriftPadScreenshotShowsSkyGroundCarAndControls) {
     for (int i = 0; i < 3; ++i)
         EXPECT_NEAR(drawn[i], expected[i], 35) << "gas button pixel " << found["gas"];
 
-    int withShadow = 0, withoutShadow = 0;
-    std::istringstream(found["shadow"]) >> withShadow >> withoutShadow;
-    EXPECT_LT(withShadow + 60, withoutShadow) << "the blob shadow should darken the ground";
+    int blob = 0, sun = 0, open = 0;
+    std::istringstream(found["shadow"]) >> blob >> sun >> open;
+    EXPECT_LT(blob + 50, open) << "the blob should darken the ground at Low";
+    EXPECT_LT(sun + 50, open) << "the sun's shadow should darken the ground at High";
 }
 
 // Without a display the play command falls back to the scripted drift and its summary.

@@ -20,6 +20,8 @@ public:
     Matrix4 model(const Transform& t);
     Vector3 position(const Transform& t);
     Quaternion rotation(const Transform& t);
+    // Whether the object rides on a moving body (a car and its parts).
+    bool ridesOnBody(const Transform& t) { return carrier(t) != nullptr; }
     // Forgets the bodies found, once a frame (objects come, go and change parents).
     void clear() { carriers_.clear(); }
 

@@ -19,6 +19,7 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/render/gl/Matrix4.h"
 #include "engine/render/gl/ParticleDrawing.h"
+#include "engine/render/gl/ShadowMap.h"
 #include "engine/render/gl/Window.h"
 #if __has_include("engine/render/gl/UiRenderer.h")
 #include "engine/render/gl/UiRenderer.h"
@@ -39,7 +40,12 @@ struct DrawItem {
     bool mirrored;
     Color color;
     const Material* material;
+    bool castsShadow;
 };
+
+constexpr float shadowReach = 10;       // m ahead of the eye the shadow map is centred
+constexpr float shadowRadius = 16;      // m it covers around that point
+constexpr float shadowStrength = 0.7f;  // share of the sunlight a car's shadow takes
 
 constexpr int asphaltTextureSize = 256;  // texels a side
 
@@ -62,13 +68,14 @@ void normalMatrixOf(const Matrix4& m, float out[9], bool& mirrored) {
 }  // namespace
 
 GlRenderer::GlRenderer(Runtime& runtime, Window& window)
-    : runtime_(&runtime), window_(&window), lit_(shaders::lit), sky_(shaders::sky) {
+    : runtime_(&runtime), window_(&window), sky_(shaders::sky) {
     // Frames come faster than physics steps: draw bodies between their last two steps.
     runtime.setPoseInterpolation(true);
 #ifdef SIDESLIP_HAS_UI_RENDERER
     ui_ = std::make_unique<UiRenderer>();
 #endif
     particles_ = std::make_unique<ParticleDrawing>();
+    shadowMap_ = std::make_unique<ShadowMap>();
     // The sky is one triangle over the whole screen.
     const float corners[6] = {-1, -1, 3, -1, -1, 3};
     glGenVertexArrays(1, &skyArray_);
@@ -143,6 +150,24 @@ void GlRenderer::render() {
     meshes_.collect();
 }
 
+GlRenderer::LitProgram& GlRenderer::litProgram(int features) {
+    LitProgram& lit = lit_[static_cast<std::size_t>(features)];
+    if (lit.program) return lit;
+    std::string defines;
+    if (features & litDetail) defines += "DETAIL ";
+    if (features & litShadow) defines += "SHADOW ";
+    if (features & litSpecular) defines += "SPECULAR";
+    lit.program = std::make_unique<ShaderProgram>(shaders::lit, defines);
+    const ShaderProgram& p = *lit.program;
+    lit.model = p.uniform("model");
+    lit.normal = p.uniform("normalMatrix");
+    lit.color = p.uniform("materialColor");
+    lit.unlit = p.uniform("unlit");
+    lit.specular = p.uniform("specular");
+    lit.shininess = p.uniform("shininess");
+    return lit;
+}
+
 void GlRenderer::applyScreenSettings() {
     const int sleep = Screen::sleepTimeout();
     if (sleep != appliedSleep_) {
@@ -181,28 +206,95 @@ void GlRenderer::drawCamera(Camera& camera, float aspect) {
     const Vector3 forward = eyeRotation * Vector3(0, 0, 1), right = eyeRotation * Vector3(1, 0, 0),
                   up = eyeRotation * Vector3(0, 1, 0);
 
-    const bool shadows = QualitySettings::currentLevel().shadows;
+    const QualityLevel& quality = QualitySettings::currentLevel();
+    const int shadowMapSize = quality.shadows ? quality.shadowMapSize : 0;
+    // The blob stands in for a shadow only where the level draws no map.
+    const bool blobs = quality.shadows && shadowMapSize <= 0;
     std::vector<DrawItem> opaque, translucent;
     for (MeshRenderer* renderer : runtime_->findObjectsOfType<MeshRenderer>()) {
         if (!renderer->activeAndEnabled() || !renderer->sharedMaterial()) continue;
-        if (renderer->shadow && !shadows) continue;
+        if (renderer->shadow && !blobs) continue;
         const MeshFilter* filter = renderer->getComponent<MeshFilter>();
         if (!filter || !filter->mesh() || filter->mesh()->triangles().empty()) continue;
         const Material* material = renderer->sharedMaterial().get();
-        DrawItem item{&meshes_.get(filter->mesh()),
-                      poses_.model(renderer->transform()),
-                      {},
-                      false,
-                      material->color(),
-                      material};
+        DrawItem item{
+            &meshes_.get(filter->mesh()),
+            poses_.model(renderer->transform()),
+            {},
+            false,
+            material->color(),
+            material,
+            shadowMapSize > 0 && !renderer->shadow && poses_.ridesOnBody(renderer->transform())};
         normalMatrixOf(item.model, item.normalMatrix, item.mirrored);
         (item.mesh->translucent || item.color.a < 1 ? translucent : opaque).push_back(item);
     }
 
-    // The sky behind everything: drawn at the far plane without depth.
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
+    if (shadowMapSize > 0) {
+        shadowMap_->begin(shadowMapSize, eye + forward * shadowReach, shadowRadius, lightDirection);
+        for (const DrawItem& item : opaque)
+            if (item.castsShadow) shadowMap_->drawCaster(*item.mesh, item.model);
+        shadowMap_->end();
+    }
+
+    ++cameraPass_;
+    const Vector3 toLight = (lightDirection * -1.0f).normalized();
+    const bool shadowed = shadowMapSize > 0;
+    // The variant a draw needs, made ready for this camera the first time it is used.
+    const LitProgram* current = nullptr;
+    auto use = [&](const DrawItem& item) {
+        const int features = (item.material->groundDetail ? litDetail : 0) |
+                             (shadowed ? litShadow : 0) |
+                             (item.material->specular > 0 ? litSpecular : 0);
+        LitProgram& lit = litProgram(features);
+        if (&lit == current) return;
+        current = &lit;
+        const ShaderProgram& p = *lit.program;
+        glUseProgram(p.id());
+        if (lit.preparedFor == cameraPass_) return;
+        lit.preparedFor = cameraPass_;
+        glUniformMatrix4fv(p.uniform("viewProjection"), 1, GL_FALSE, viewProjection.m.data());
+        glUniform3f(p.uniform("toLight"), toLight.x, toLight.y, toLight.z);
+        glUniform3f(p.uniform("lightColor"), lightColor.r, lightColor.g, lightColor.b);
+        glUniform3f(p.uniform("ambientColor"), ambientColor.r, ambientColor.g, ambientColor.b);
+        glUniform3f(p.uniform("eyePosition"), eye.x, eye.y, eye.z);
+        glUniform3f(p.uniform("fogColor"), fogColor.r, fogColor.g, fogColor.b);
+        glUniform2f(p.uniform("fogRange"), fogStart, fogEnd);
+        glUniform1f(p.uniform("detailScale"), 1.0f / asphaltTileMetres);
+        glUniform1i(p.uniform("detailTexture"), 0);
+        glUniform1i(p.uniform("shadowMap"), 1);
+        glUniformMatrix4fv(p.uniform("lightViewProjection"), 1, GL_FALSE,
+                           shadowMap_->lightViewProjection().m.data());
+        glUniform1f(p.uniform("shadowStrength"), shadowStrength);
+    };
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_->texture());
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, asphalt_);
+    auto draw = [&](const DrawItem& item) {
+        use(item);
+        // A mirrored object's triangles turn the other way round on screen.
+        glFrontFace(item.mirrored ? GL_CW : GL_CCW);
+        glUniformMatrix4fv(current->model, 1, GL_FALSE, item.model.m.data());
+        glUniformMatrix3fv(current->normal, 1, GL_FALSE, item.normalMatrix);
+        glUniform4f(current->color, item.color.r, item.color.g, item.color.b, item.color.a);
+        glUniform1f(current->unlit, item.material->emission);
+        glUniform1f(current->specular, item.material->specular);
+        glUniform1f(current->shininess, item.material->shininess);
+        glBindVertexArray(item.mesh->vertexArray);
+        glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    };
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
     glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    for (const DrawItem& item : opaque) draw(item);
+
+    // The sky where nothing was drawn: at the far plane, after the opaque surfaces, so the
+    // depth test leaves the pixels they cover unshaded.
+    glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glUseProgram(sky_.id());
     const float skyScale = camera.orthographic ? 0.0f : 1.0f;
@@ -216,46 +308,7 @@ void GlRenderer::drawCamera(Camera& camera, float aspect) {
     glUniform3f(sky_.uniform("fogColor"), fogColor.r, fogColor.g, fogColor.b);
     glBindVertexArray(skyArray_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
-
-    glUseProgram(lit_.id());
-    glUniformMatrix4fv(lit_.uniform("viewProjection"), 1, GL_FALSE, viewProjection.m.data());
-    const Vector3 toLight = (lightDirection * -1.0f).normalized();
-    glUniform3f(lit_.uniform("toLight"), toLight.x, toLight.y, toLight.z);
-    glUniform3f(lit_.uniform("lightColor"), lightColor.r, lightColor.g, lightColor.b);
-    glUniform3f(lit_.uniform("ambientColor"), ambientColor.r, ambientColor.g, ambientColor.b);
-    glUniform3f(lit_.uniform("eyePosition"), eye.x, eye.y, eye.z);
-    glUniform3f(lit_.uniform("fogColor"), fogColor.r, fogColor.g, fogColor.b);
-    glUniform2f(lit_.uniform("fogRange"), fogStart, fogEnd);
-    glUniform1f(lit_.uniform("detailScale"), 1.0f / asphaltTileMetres);
-    glUniform1i(lit_.uniform("detailTexture"), 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, asphalt_);
-    const GLint model = lit_.uniform("model");
-    const GLint normal = lit_.uniform("normalMatrix");
-    const GLint color = lit_.uniform("materialColor");
-    const GLint unlit = lit_.uniform("unlit"), specular = lit_.uniform("specular"),
-                shininess = lit_.uniform("shininess"), detail = lit_.uniform("detail");
-    auto draw = [&](const DrawItem& item) {
-        // A mirrored object's triangles turn the other way round on screen.
-        glFrontFace(item.mirrored ? GL_CW : GL_CCW);
-        glUniformMatrix4fv(model, 1, GL_FALSE, item.model.m.data());
-        glUniformMatrix3fv(normal, 1, GL_FALSE, item.normalMatrix);
-        glUniform4f(color, item.color.r, item.color.g, item.color.b, item.color.a);
-        glUniform1f(unlit, item.material->emission);
-        glUniform1f(specular, item.material->specular);
-        glUniform1f(shininess, item.material->shininess);
-        glUniform1f(detail, item.material->groundDetail ? 1.0f : 0.0f);
-        glBindVertexArray(item.mesh->vertexArray);
-        glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
-    };
-
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
-    for (const DrawItem& item : opaque) draw(item);
+    current = nullptr;
 
     // Translucent surfaces lie on others (skid marks on the road): no depth writes, and pulled
     // slightly towards the eye so they do not flicker against what they lie on.
@@ -270,6 +323,9 @@ void GlRenderer::drawCamera(Camera& camera, float aspect) {
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
     glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
 
     particles_->draw(*runtime_, viewProjection, eye, right, up,
                      {{fogColor.r, fogColor.g, fogColor.b}, fogStart, fogEnd});

@@ -4,6 +4,8 @@
 // marks blended over them), lit by one directional light and ambient and fading into the haze
 // with distance, then the particles, then the UI, then shows the frame. Bodies are drawn
 // between their last two physics steps (DrawnPoses).
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -66,11 +68,22 @@ private:
 
     Runtime* runtime_;
     Window* window_;
-    ShaderProgram lit_;
+    // The lit program in the variants draws ask for: bits of ground detail, the sun's shadow
+    // and the highlight, each compiled the first time it is needed.
+    static constexpr int litDetail = 1, litShadow = 2, litSpecular = 4;
+    struct LitProgram {
+        std::unique_ptr<ShaderProgram> program;
+        std::uint64_t preparedFor = 0;  // the camera pass its shared uniforms were set for
+        GLint model = -1, normal = -1, color = -1, unlit = -1, specular = -1, shininess = -1;
+    };
+    LitProgram& litProgram(int features);
+    std::array<LitProgram, 8> lit_;
+    std::uint64_t cameraPass_ = 0;
     ShaderProgram sky_;
     GLuint skyArray_ = 0, skyBuffer_ = 0;
     GLuint asphalt_ = 0;
     std::unique_ptr<class ParticleDrawing> particles_;
+    std::unique_ptr<class ShadowMap> shadowMap_;
     MeshUpload meshes_;
     DrawnPoses poses_;
     RenderTarget target_;

@@ -43,17 +43,17 @@ ShaderProgram::ShaderProgram(const char* vertexSource, const char* fragmentSourc
     }
 }
 
-ShaderProgram::ShaderProgram(const ShaderSource& source)
 #ifdef SIDESLIP_GLES
-    : ShaderProgram(shaders::versioned(source.vertex, true).c_str(),
-                    shaders::versioned(source.fragment, true).c_str()){}
+constexpr bool glslEs = true;
 #else
-    : ShaderProgram(shaders::versioned(source.vertex, false).c_str(),
-                    shaders::versioned(source.fragment, false).c_str()) {
-}
+constexpr bool glslEs = false;
 #endif
 
-      ShaderProgram::~ShaderProgram() {
+ShaderProgram::ShaderProgram(const ShaderSource& source, std::string_view defines)
+    : ShaderProgram(shaders::versioned(source.vertex, glslEs, defines).c_str(),
+                    shaders::versioned(source.fragment, glslEs, defines).c_str()) {}
+
+ShaderProgram::~ShaderProgram() {
     if (program_) glDeleteProgram(program_);
 }
 

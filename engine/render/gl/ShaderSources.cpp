@@ -13,27 +13,35 @@ namespace engine::shaders {
     "    return t * t * (3.0 - 2.0 * t);\n"                                             \
     "}\n"
 
-const ShaderSource lit{"lit",
+const ShaderSource lit{"lit", "DETAIL SHADOW SPECULAR",
                        R"(layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
 layout(location = 2) in vec4 color;
 uniform mat4 model;
 uniform mat4 viewProjection;
 uniform mat3 normalMatrix;
+uniform mat4 lightViewProjection;  // orthographic, so the map's coordinates interpolate exactly
+uniform vec3 eyePosition;
 out vec3 worldNormal;
 out vec3 worldPosition;
 out vec4 vertexColor;
+out vec3 mapPosition;
+out float eyeDistance;
 void main() {
     worldNormal = normalMatrix * normal;
     vertexColor = color;
     vec4 world = model * vec4(position, 1.0);
     worldPosition = world.xyz;
+    mapPosition = (lightViewProjection * world).xyz * 0.5 + 0.5;
+    eyeDistance = length(eyePosition - world.xyz);
     gl_Position = viewProjection * world;
 }
 )",
                        SIDESLIP_FOG R"(in vec3 worldNormal;
 in vec3 worldPosition;
 in vec4 vertexColor;
+in vec3 mapPosition;
+in float eyeDistance;
 uniform vec4 materialColor;
 uniform vec3 toLight;
 uniform vec3 lightColor;
@@ -42,30 +50,51 @@ uniform vec3 eyePosition;
 uniform float unlit;      // share of the colour shown as it is (lamps, markings)
 uniform float specular;   // strength of the sun's highlight
 uniform float shininess;  // how tight the highlight is
-uniform float detail;     // 1 where the ground detail texture darkens the surface
 uniform float detailScale;  // texture repeats per metre, laid on the world's x and z
 uniform sampler2D detailTexture;
+uniform highp sampler2DShadow shadowMap;
+uniform float shadowStrength;  // share of the sunlight a shadow takes; 0 without a map
 out vec4 fragColor;
 void main() {
     vec4 base = materialColor * vertexColor;
-    if (detail > 0.0) {
-        float grain = texture(detailTexture, worldPosition.xz * detailScale).r;
-        base.rgb *= mix(1.0, 0.6 + 0.8 * grain, detail);
-    }
+    // Software GL runs both sides of a branch, so each costly part is a variant of the
+    // program (DETAIL, SHADOW, SPECULAR defined) rather than an if on a uniform.
+#ifdef DETAIL
+    base.rgb *= 0.6 + 0.8 * texture(detailTexture, worldPosition.xz * detailScale).r;
+#endif
     vec3 n = normalize(worldNormal);
-    vec3 toEye = eyePosition - worldPosition;
-    float dist = length(toEye);
-    toEye /= max(dist, 1e-4);
     float diffuse = max(dot(n, toLight), 0.0);
-    vec3 halfway = normalize(toLight + toEye);
-    float shine = diffuse > 0.0 ? specular * pow(max(dot(n, halfway), 0.0), shininess) : 0.0;
-    vec3 lit = base.rgb * (ambientColor + lightColor * diffuse) + lightColor * shine;
+    float sun = 1.0;
+#ifdef SHADOW
+    // One tap: the map's linear filter already softens it over 2 x 2 texels. Outside the
+    // map's square nothing is shadowed (beyond its far side the depth compared clamps to 1).
+    vec2 inside = step(vec2(0.0), mapPosition.xy) * step(mapPosition.xy, vec2(1.0));
+    sun = 1.0 - shadowStrength * inside.x * inside.y * (1.0 - texture(shadowMap, mapPosition));
+#endif
+    vec3 lit = base.rgb * (ambientColor + lightColor * (diffuse * sun));
+#ifdef SPECULAR
+    vec3 halfway = normalize(toLight + normalize(eyePosition - worldPosition));
+    float shine = diffuse > 0.0 ? pow(max(dot(n, halfway), 0.0), shininess) : 0.0;
+    lit += lightColor * (specular * sun * shine);
+#endif
     vec3 shown = mix(lit, base.rgb, unlit);
-    fragColor = vec4(mix(shown, fogColor, fogAmount(dist)), base.a);
+    fragColor = vec4(mix(shown, fogColor, fogAmount(eyeDistance)), base.a);
 }
 )"};
 
-const ShaderSource sky{"sky",
+const ShaderSource shadowDepth{"shadowDepth", "",
+                               R"(layout(location = 0) in vec3 position;
+uniform mat4 model;
+uniform mat4 viewProjection;
+void main() {
+    gl_Position = viewProjection * model * vec4(position, 1.0);
+}
+)",
+                               R"(void main() {
+}
+)"};
+
+const ShaderSource sky{"sky", "",
                        R"(layout(location = 0) in vec2 corner;
 out vec2 screen;
 void main() {
@@ -91,7 +120,7 @@ void main() {
 }
 )"};
 
-const ShaderSource particles{"particles",
+const ShaderSource particles{"particles", "",
                              R"(layout(location = 0) in vec3 position;
 layout(location = 1) in vec4 color;
 layout(location = 2) in vec2 corner;
@@ -122,7 +151,7 @@ void main() {
 }
 )"};
 
-const ShaderSource ui{"ui",
+const ShaderSource ui{"ui", "",
                       R"(layout(location = 0) in vec2 position;
 layout(location = 1) in vec4 color;
 layout(location = 2) in vec2 uv;
@@ -147,13 +176,20 @@ void main() {
 #undef SIDESLIP_FOG
 
 std::span<const ShaderSource* const> all() {
-    static const std::array<const ShaderSource*, 4> every{&lit, &sky, &particles, &ui};
+    static const std::array<const ShaderSource*, 5> every{&lit, &shadowDepth, &sky, &particles,
+                                                          &ui};
     return every;
 }
 
-std::string versioned(const char* body, bool es) {
-    return std::string(es ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n") +
-           body;
+std::string versioned(const char* body, bool es, std::string_view defines) {
+    std::string source = es ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
+    for (std::size_t at = 0; at < defines.size();) {
+        std::size_t end = defines.find(' ', at);
+        if (end == std::string_view::npos) end = defines.size();
+        if (end > at) source += "#define " + std::string(defines.substr(at, end - at)) + "\n";
+        at = end + 1;
+    }
+    return source + body;
 }
 
 }  // namespace engine::shaders
