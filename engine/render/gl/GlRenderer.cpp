@@ -17,6 +17,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/QualitySettings.h"
+#include "engine/render/gl/EdgeFilter.h"
 #include "engine/render/gl/Matrix4.h"
 #include "engine/render/gl/ParticleDrawing.h"
 #include "engine/render/gl/ShadowMap.h"
@@ -127,10 +128,17 @@ void GlRenderer::render() {
         QualitySettings::expensiveChangesApplied();
     }
     const float scale = std::clamp(quality.renderScale, 0.1f, 1.0f);
-    const bool offscreen = scale < 1 || samples_ > 0;
-    if (offscreen) {
-        target_.bind(std::max(1, static_cast<int>(std::lround(width * scale))),
-                     std::max(1, static_cast<int>(std::lround(height * scale))), samples_);
+    const int drawWidth = std::max(1, static_cast<int>(std::lround(width * scale)));
+    const int drawHeight = std::max(1, static_cast<int>(std::lround(height * scale)));
+    // Multisampled pictures resolve through the render target; the edge filter smooths one
+    // that was drawn without.
+    const bool smoothed = quality.edgeSmoothing && samples_ <= 0;
+    const bool offscreen = !smoothed && (scale < 1 || samples_ > 0);
+    if (smoothed) {
+        if (!edgeFilter_) edgeFilter_ = std::make_unique<EdgeFilter>();
+        edgeFilter_->bind(drawWidth, drawHeight);
+    } else if (offscreen) {
+        target_.bind(drawWidth, drawHeight, samples_);
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, width, height);
@@ -141,6 +149,7 @@ void GlRenderer::render() {
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
     for (Camera* camera : Camera::allCameras()) drawCamera(*camera, aspect);
     Camera::setRendering(nullptr);
+    if (smoothed) edgeFilter_->present(width, height);
     if (offscreen) target_.present(width, height);
 #ifdef SIDESLIP_HAS_UI_RENDERER
     ui_->draw(*runtime_, width, height);

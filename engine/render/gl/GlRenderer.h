@@ -84,6 +84,7 @@ private:
     GLuint asphalt_ = 0;
     std::unique_ptr<class ParticleDrawing> particles_;
     std::unique_ptr<class ShadowMap> shadowMap_;
+    std::unique_ptr<class EdgeFilter> edgeFilter_;  // made when a level first asks for it
     MeshUpload meshes_;
     DrawnPoses poses_;
     RenderTarget target_;

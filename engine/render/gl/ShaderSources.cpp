@@ -151,6 +151,50 @@ void main() {
 }
 )"};
 
+const ShaderSource edgeFilter{"edgeFilter", "",
+                              R"(layout(location = 0) in vec2 corner;
+out vec2 uv;
+void main() {
+    uv = corner * 0.5 + 0.5;
+    gl_Position = vec4(corner, 0.0, 1.0);
+}
+)",
+                              R"(in vec2 uv;
+uniform sampler2D frame;
+uniform vec2 texel;  // one pixel of the picture, in its 0..1 coordinates
+out vec4 fragColor;
+float luma(vec3 c) {
+    return dot(c, vec3(0.299, 0.587, 0.114));
+}
+void main() {
+    vec3 centre = texture(frame, uv).rgb;
+    float m = luma(centre);
+    float nw = luma(texture(frame, uv + vec2(-1.0, -1.0) * texel).rgb);
+    float ne = luma(texture(frame, uv + vec2(1.0, -1.0) * texel).rgb);
+    float sw = luma(texture(frame, uv + vec2(-1.0, 1.0) * texel).rgb);
+    float se = luma(texture(frame, uv + vec2(1.0, 1.0) * texel).rgb);
+    float lowest = min(m, min(min(nw, ne), min(sw, se)));
+    float highest = max(m, max(max(nw, ne), max(sw, se)));
+    // Flat areas keep their pixel: only an edge's contrast is worth the blend.
+    if (highest - lowest < max(0.05, highest * 0.125)) {
+        fragColor = vec4(centre, 1.0);
+        return;
+    }
+    // Across the brightness change is the edge's normal; blend along the edge, at right angles.
+    vec2 along = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
+    float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+    float scale = 1.0 / (min(abs(along.x), abs(along.y)) + reduce);
+    along = clamp(along * scale, vec2(-8.0), vec2(8.0)) * texel;
+    vec3 near = 0.5 * (texture(frame, uv - along * (1.0 / 6.0)).rgb +
+                       texture(frame, uv + along * (1.0 / 6.0)).rgb);
+    vec3 wide = near * 0.5 + 0.25 * (texture(frame, uv - along * 0.5).rgb +
+                                     texture(frame, uv + along * 0.5).rgb);
+    float w = luma(wide);
+    // The wide blend reached past the edge into something else: keep the near one.
+    fragColor = vec4(w < lowest || w > highest ? near : wide, 1.0);
+}
+)"};
+
 const ShaderSource ui{"ui", "",
                       R"(layout(location = 0) in vec2 position;
 layout(location = 1) in vec4 color;
@@ -176,8 +220,8 @@ void main() {
 #undef SIDESLIP_FOG
 
 std::span<const ShaderSource* const> all() {
-    static const std::array<const ShaderSource*, 5> every{&lit, &shadowDepth, &sky, &particles,
-                                                          &ui};
+    static const std::array<const ShaderSource*, 6> every{&lit,       &shadowDepth, &sky,
+                                                          &particles, &edgeFilter,  &ui};
     return every;
 }
 

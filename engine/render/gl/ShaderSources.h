@@ -20,6 +20,7 @@ namespace shaders {
 extern const ShaderSource lit;          // meshes: sun, shadow, ambient, highlight, detail, fog
 extern const ShaderSource shadowDepth;  // casters seen from the sun, depth only
 extern const ShaderSource sky;          // the sky's gradient down to the haze at the horizon
+extern const ShaderSource edgeFilter;   // the frame's edges smoothed (fast approximate AA)
 extern const ShaderSource particles;    // soft round billboards
 extern const ShaderSource ui;           // shapes and text
 
