@@ -170,6 +170,10 @@ Track assembleTrack(const std::filesystem::path& file) {
             track.barriers.push_back(&wall);
         }
         ProceduralMeshes::attach(walls, TrackMeshes::barriers(blocks), look("Barrier"));
+        ProceduralMeshes::attach(child("Trackside", root),
+                                 TrackMeshes::tracksideMesh(
+                                     TrackMeshes::trackside(line, d.roadWidth, d.barrierOffset())),
+                                 look("Trackside"));
 
         const TrackSpline::Sample finish = line.at(0);
         track.finishLine =
