@@ -2,22 +2,10 @@
 
 namespace engine {
 
-EdgeFilter::EdgeFilter() : program_(shaders::edgeFilter) {
-    const float corners[6] = {-1, -1, 3, -1, -1, 3};
-    glGenVertexArrays(1, &triangleArray_);
-    glGenBuffers(1, &triangleBuffer_);
-    glBindVertexArray(triangleArray_);
-    glBindBuffer(GL_ARRAY_BUFFER, triangleBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glBindVertexArray(0);
-}
+EdgeFilter::EdgeFilter() : program_(shaders::edgeFilter) {}
 
 EdgeFilter::~EdgeFilter() {
     release();
-    glDeleteBuffers(1, &triangleBuffer_);
-    glDeleteVertexArrays(1, &triangleArray_);
 }
 
 void EdgeFilter::release() {
@@ -67,9 +55,7 @@ void EdgeFilter::present(int windowWidth, int windowHeight) {
                 1.0f / static_cast<float>(height_));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, colour_);
-    glBindVertexArray(triangleArray_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindVertexArray(0);
+    triangle_.draw();
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 

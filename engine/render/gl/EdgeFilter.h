@@ -5,6 +5,7 @@
 // anti-aliasing), scaling to the window on the way when the level draws fewer pixels.
 #include <epoxy/gl.h>
 
+#include "engine/render/gl/FullScreenTriangle.h"
 #include "engine/render/gl/ShaderProgram.h"
 
 namespace engine {
@@ -26,7 +27,7 @@ private:
 
     ShaderProgram program_;
     GLuint framebuffer_ = 0, colour_ = 0, depth_ = 0;
-    GLuint triangleArray_ = 0, triangleBuffer_ = 0;
+    FullScreenTriangle triangle_;
     int width_ = 0, height_ = 0;
 };
 

@@ -18,6 +18,7 @@
 #include "engine/render/PngWriter.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/gl/EdgeFilter.h"
+#include "engine/render/gl/FullScreenTriangle.h"
 #include "engine/render/gl/Matrix4.h"
 #include "engine/render/gl/ParticleDrawing.h"
 #include "engine/render/gl/ShadowMap.h"
@@ -77,16 +78,7 @@ GlRenderer::GlRenderer(Runtime& runtime, Window& window)
 #endif
     particles_ = std::make_unique<ParticleDrawing>();
     shadowMap_ = std::make_unique<ShadowMap>();
-    // The sky is one triangle over the whole screen.
-    const float corners[6] = {-1, -1, 3, -1, -1, 3};
-    glGenVertexArrays(1, &skyArray_);
-    glGenBuffers(1, &skyBuffer_);
-    glBindVertexArray(skyArray_);
-    glBindBuffer(GL_ARRAY_BUFFER, skyBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glBindVertexArray(0);
+    skyTriangle_ = std::make_unique<FullScreenTriangle>();
     // The asphalt grain, mipmapped so it settles to grey in the distance instead of shimmering.
     const std::vector<std::uint8_t> grain = AsphaltTexture::generate(asphaltTextureSize);
     glGenTextures(1, &asphalt_);
@@ -315,8 +307,7 @@ void GlRenderer::drawCamera(Camera& camera, float aspect) {
     glUniform3f(sky_.uniform("zenithColor"), zenithColor.r, zenithColor.g, zenithColor.b);
     glUniform3f(sky_.uniform("horizonColor"), horizonColor.r, horizonColor.g, horizonColor.b);
     glUniform3f(sky_.uniform("fogColor"), fogColor.r, fogColor.g, fogColor.b);
-    glBindVertexArray(skyArray_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    skyTriangle_->draw();
     current = nullptr;
 
     // Translucent surfaces lie on others (skid marks on the road): no depth writes, and pulled

@@ -80,7 +80,7 @@ private:
     std::array<LitProgram, 8> lit_;
     std::uint64_t cameraPass_ = 0;
     ShaderProgram sky_;
-    GLuint skyArray_ = 0, skyBuffer_ = 0;
+    std::unique_ptr<class FullScreenTriangle> skyTriangle_;
     GLuint asphalt_ = 0;
     std::unique_ptr<class ParticleDrawing> particles_;
     std::unique_ptr<class ShadowMap> shadowMap_;
