@@ -47,9 +47,9 @@ std::vector<std::uint8_t> AsphaltTexture::generate(int size, std::uint32_t seed)
             const float u = static_cast<float>(x) / static_cast<float>(size);
             const float v = static_cast<float>(y) / static_cast<float>(size);
             // Broad patches, stones, then grit; each octave's cells divide the image evenly.
-            float value = 0.45f * valueNoise(u, v, 4, seed) +
-                          0.35f * valueNoise(u, v, size / 8, seed + 1) +
-                          0.20f * valueNoise(u, v, size / 2, seed + 2);
+            float value = 0.25f * valueNoise(u, v, 4, seed) +
+                          0.4f * valueNoise(u, v, size / 8, seed + 1) +
+                          0.35f * valueNoise(u, v, size / 2, seed + 2);
             // Now and then a pale chip of stone.
             if ((hash(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), seed + 3) &
                  63u) == 0)

@@ -59,7 +59,7 @@ public:
     Color ambientColor{0.45f, 0.48f, 0.55f, 1};
     float fogStart = 70;          // m from the eye where the haze begins
     float fogEnd = 520;           // m where it hides everything
-    float asphaltTileMetres = 6;  // m of road one repeat of the asphalt grain covers
+    float asphaltTileMetres = 9;  // m of road one repeat of the asphalt grain covers
 
 private:
     void drawCamera(class Camera& camera, float aspect);

@@ -60,7 +60,7 @@ void main() {
     // Software GL runs both sides of a branch, so each costly part is a variant of the
     // program (DETAIL, SHADOW, SPECULAR defined) rather than an if on a uniform.
 #ifdef DETAIL
-    base.rgb *= 0.6 + 0.8 * texture(detailTexture, worldPosition.xz * detailScale).r;
+    base.rgb *= 0.75 + 0.5 * texture(detailTexture, worldPosition.xz * detailScale).r;
 #endif
     vec3 n = normalize(worldNormal);
     float diffuse = max(dot(n, toLight), 0.0);
