@@ -33,6 +33,10 @@ AnalyticsLog::Events AnalyticsLog::read() const {
             const ScenarioJson* name = event.find("event");
             if (!name || !name->isString()) throw ScenarioError(1, "it has no \"event\" name");
             events.names.push_back(name->string);
+            const ScenarioJson* level = event.find("level");
+            events.levels.push_back(level && level->isWholeNumber()
+                                        ? std::optional<int>(static_cast<int>(level->number))
+                                        : std::nullopt);
         } catch (const ScenarioError& e) {
             events.problem = "line " + std::to_string(line) + " of this run's " + fileName +
                              " is not an event: " + e.what();

@@ -4,6 +4,7 @@
 // run's; a line still being written (no newline yet) is left for the next read.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,8 @@ public:
 
     struct Events {
         std::vector<std::string> names;
-        std::string problem;  // set when a line is not an event
+        std::vector<std::optional<int>> levels;  // each event's "level", when it names one
+        std::string problem;                     // set when a line is not an event
     };
     Events read() const;
 

@@ -1,16 +1,20 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
 
+#include "app/AutoplayRun.h"
+#include "app/BalanceRun.h"
 #include "app/ControllerChoice.h"
 #include "app/HeadlessRun.h"
 #include "app/ScriptRun.h"
 #include "app/TestDrive.h"
 #include "app/WidgetList.h"
 #include "app/WindowRun.h"
+#include "scenes/BuildScenes.h"
 
 namespace app {
 namespace {
@@ -20,6 +24,21 @@ bool parseInteger(const std::string& text, Integer& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end;
+}
+
+// "0,3,7": distinct whole numbers from `least` to `most`, separated by commas.
+std::optional<std::vector<int>> parseList(const std::string& text, int least, int most) {
+    std::vector<int> list;
+    std::size_t from = 0;
+    while (from <= text.size()) {
+        const std::size_t comma = std::min(text.find(',', from), text.size());
+        int n = 0;
+        if (!parseInteger(text.substr(from, comma - from), n) || n < least || n > most) return {};
+        if (std::find(list.begin(), list.end(), n) != list.end()) return {};
+        list.push_back(n);
+        from = comma + 1;
+    }
+    return list;
 }
 
 bool parseDouble(const std::string& text, double& out) {
@@ -37,8 +56,10 @@ bool parseDouble(const std::string& text, double& out) {
 std::string usageLine() {
     return "usage: sideslip [--help] [--headless] [--frames N] [--fps F] [--data-dir DIR] "
            "[--testdrive drift [--report FILE] [--wav FILE]] [--script FILE] "
+           "[--autoplay L [--report FILE]] "
            "[--screenshot FILE] [--no-vsync] [--keyboard | --touch] [--list-widgets SCENE] "
-           "[--services FILE] [--seed N]";
+           "[--services FILE] [--seed N] [--balance [--balance-cars LIST] [--balance-levels LIST] "
+           "[--report FILE]]";
 }
 
 std::string helpText() {
@@ -53,7 +74,13 @@ std::string helpText() {
            "                   else the user's data directory/sideslip)\n"
            "  --testdrive drift\n"
            "                   run the scripted drift on the drift pad and print its figures\n"
-           "  --report FILE    with --testdrive: also write the figures to FILE as JSON\n"
+           "  --autoplay L     with --headless: play level L (1 to 7) from the start scene,\n"
+           "                   through the menu (buying the level when the balance covers\n"
+           "                   it) with the waypoint driver on the on-screen controls, and\n"
+           "                   print how it went; exit 4 when the level is lost, 3 when it\n"
+           "                   is locked and the balance does not cover it\n"
+           "  --report FILE    with --testdrive or --autoplay: also write the figures to FILE\n"
+           "                   as JSON\n"
            "  --wav FILE       with --testdrive: also write what the drive sounded like to\n"
            "                   FILE (16-bit stereo WAV, mixed without a sound device)\n"
            "  --script FILE    with --headless: run the scenario in FILE frame by frame\n"
@@ -72,7 +99,14 @@ std::string helpText() {
            "  --services FILE  settings of the simulated ad and analytics services for this run\n"
            "                   (default: services.json of the content directory)\n"
            "  --seed N         seed of the simulated services' random choices (N >= 0,\n"
-           "                   default 1)\n";
+           "                   default 1)\n"
+           "  --balance        with --headless: drive every car on every level with the\n"
+           "                   built-in driver on a scratch store and print the coins of each\n"
+           "                   run and the runs needed to own each car and level; with\n"
+           "                   --report FILE, also write them as JSON\n"
+           "  --balance-cars LIST, --balance-levels LIST\n"
+           "                   with --balance: only these cars (0-10) or levels (1-7), as\n"
+           "                   comma-separated numbers\n";
 }
 
 ParseResult parseCommandLine(const std::vector<std::string>& args) {
@@ -129,6 +163,15 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             const std::string* v = value("FILE");
             if (!v || v->empty()) return fail("--script needs a scenario file");
             options.script = *v;
+        } else if (arg == "--autoplay") {
+            const std::string* v = value("L");
+            int level = 0;
+            const std::string range =
+                "a level number from 1 to " + std::to_string(scenes::levelCount);
+            if (!v) return fail("--autoplay needs " + range);
+            if (!parseInteger(*v, level) || level < 1 || level > scenes::levelCount)
+                return fail("--autoplay: \"" + *v + "\" is not " + range);
+            options.autoplay = level;
         } else if (arg == "--no-vsync") {
             options.vsync = false;
         } else if (arg == "--keyboard") {
@@ -150,18 +193,50 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             if (!parseInteger(*v, seed))
                 return fail("--seed: \"" + *v + "\" is not a whole number of 0 or more");
             options.seed = seed;
+        } else if (arg == "--balance") {
+            options.balance = true;
+        } else if (arg == "--balance-cars" || arg == "--balance-levels") {
+            const bool cars = arg == "--balance-cars";
+            const int least = cars ? 0 : 1;
+            const int most = cars ? static_cast<int>(allBalanceCars().size()) - 1
+                                  : static_cast<int>(allBalanceLevels().size());
+            const std::string* v = value("LIST");
+            const std::string range = std::to_string(least) + " to " + std::to_string(most);
+            if (!v) return fail(arg + " needs a list of numbers (" + range + ")");
+            const auto list = parseList(*v, least, most);
+            if (!list)
+                return fail(arg + ": \"" + *v + "\" is not a list of distinct numbers from " +
+                            range + " separated by commas");
+            (cars ? options.balanceCars : options.balanceLevels) = *list;
         } else {
             return fail("unknown option \"" + arg + "\"");
         }
     }
     if (options.keyboard && options.touch) return fail("--keyboard and --touch exclude each other");
-    if (options.reportFile && !options.testDrive) return fail("--report goes with --testdrive");
+    if (options.reportFile && !options.testDrive && !options.autoplay && !options.balance)
+        return fail("--report goes with --testdrive, --autoplay or --balance");
+    if ((options.balanceCars || options.balanceLevels) && !options.balance)
+        return fail("--balance-cars and --balance-levels go with --balance");
+    if (options.balance && !options.headless)
+        return fail("--balance runs headless: add --headless");
+    if (options.balance &&
+        (options.testDrive || options.script || options.frames || options.dataDir))
+        return fail(
+            "--balance runs on its own scratch store (not with --testdrive, --script, "
+            "--frames or --data-dir)");
     if (options.wavFile && !options.testDrive) return fail("--wav goes with --testdrive");
     if (options.listWidgets && (options.testDrive || options.screenshot))
         return fail("--list-widgets runs on its own (not with --testdrive or --screenshot)");
     if (options.script && !options.headless) return fail("--script runs headless: add --headless");
     if (options.script && (options.testDrive || options.frames))
         return fail("--script runs the scenario's own frames (not with --testdrive or --frames)");
+    if (options.autoplay && !options.headless)
+        return fail("--autoplay runs headless: add --headless");
+    if (options.autoplay && (options.testDrive || options.script || options.frames ||
+                             options.listWidgets || options.balance))
+        return fail(
+            "--autoplay runs the level to its end on its own (not with --testdrive, "
+            "--script, --frames, --list-widgets or --balance)");
     if (options.screenshot && (options.headless || options.testDrive))
         return fail("--screenshot needs a window (not with --headless or --testdrive)");
     return {options, {}};
@@ -182,7 +257,9 @@ int run(int argc, char** argv) {
     if (options.listWidgets) return runListWidgets(options);
     applyControllerChoice(options);
     if (options.script) return runScript(options);
+    if (options.autoplay) return runAutoplay(options);
     if (options.testDrive) return runTestDrive(options);
+    if (options.balance) return runBalance(options);
     if (options.headless) return runHeadless(options);
     return runWindowed(options);
 }

@@ -24,6 +24,10 @@ struct Options {
     std::optional<std::string> script;        // a scenario file to run headless
     std::optional<std::string> servicesFile;  // simulated ad and analytics services' settings
     std::optional<std::uint64_t> seed;        // seeds the simulated services' random choices
+    std::optional<int> autoplay;              // a level (1 … 7) to play through the menu headless
+    bool balance = false;                     // drive every car on every level, print the economy
+    std::optional<std::vector<int>> balanceCars;    // roster indices; none: all
+    std::optional<std::vector<int>> balanceLevels;  // level numbers; none: all
 };
 
 struct ParseResult {
@@ -36,7 +40,7 @@ std::string usageLine();
 std::string helpText();
 
 // Parses the command line and runs the game; returns the process exit status
-// (0 success, 1 a failure at run time, 2 a bad command line).
+// (0 success, 1 a failure at run time, 2 a bad command line; --autoplay adds 3 and 4).
 int run(int argc, char** argv);
 
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include "app/AnalyticsLog.h"
 #include "app/ScenarioJson.h"
@@ -9,6 +10,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/store/ProgressStore.h"
 #include "engine/ui/TextLabel.h"
+#include "game/vehicle/replay/Vexa_Recorder.h"
+#include "game/vehicle/settings/Vexa_SceneManager.h"
 
 namespace app {
 namespace {
@@ -19,11 +22,20 @@ std::string describe(const NumberBounds& bounds) {
     if (bounds.min && bounds.max)
         return "from " + formatNumber(*bounds.min) + " to " + formatNumber(*bounds.max);
     if (bounds.min) return "at least " + formatNumber(*bounds.min);
-    return "at most " + formatNumber(*bounds.max);
+    if (bounds.max) return "at most " + formatNumber(*bounds.max);
+    return {};
 }
 
-bool within(const NumberBounds& bounds, double value) {
-    return (!bounds.min || value >= *bounds.min) && (!bounds.max || value <= *bounds.max);
+std::string describe(const NumberSource& source) {
+    std::string text = source.text.empty() ? "the store's " + inQuotes(source.storeKey)
+                                           : "the number of " + inQuotes(source.text);
+    if (source.plus != 0) text += " plus " + formatNumber(source.plus);
+    return text;
+}
+
+// Store floats and label texts of whole coins meet exactly; a little room for float rounding.
+bool sameNumber(double a, double b) {
+    return std::abs(a - b) <= 1e-6 * std::max({1.0, std::abs(a), std::abs(b)});
 }
 
 std::string describe(const StoreValue& value) {
@@ -75,7 +87,51 @@ CheckResult ExpectationCheck::check(const Expectation& expectation) const {
     for (const TextExpectation& expected : expectation.text) checkText(expected, result);
     if (expectation.scene) checkScene(*expectation.scene, result);
     if (expectation.analytics) checkAnalytics(*expectation.analytics, result);
+    if (expectation.replaying) checkReplaying(*expectation.replaying, result);
     return result;
+}
+
+std::optional<double> ExpectationCheck::numberOf(const NumberSource& source,
+                                                 std::string& problem) const {
+    if (!source.text.empty()) {
+        const NameLookup found = lookUpName(*runtime_, source.text);
+        const engine::TextLabel* label =
+            found.object ? found.object->getComponent<engine::TextLabel>() : nullptr;
+        if (!label) {
+            problem = inQuotes(source.text) + ": " +
+                      (found.object ? "it is not a text label" : found.problem(source.text));
+            return std::nullopt;
+        }
+        const std::optional<double> value = leadingNumber(label->text);
+        if (!value)
+            problem = inQuotes(source.text) + " shows " + inQuotes(label->text) +
+                      ", which does not read as a number";
+        return value ? std::optional<double>(*value + source.plus) : std::nullopt;
+    }
+    if (!store_->hasKey(source.storeKey)) {
+        problem = "the store has no " + inQuotes(source.storeKey);
+        return std::nullopt;
+    }
+    const double value = source.storeType == KeyType::Int ? store_->getInt(source.storeKey)
+                                                          : store_->getFloat(source.storeKey);
+    return value + source.plus;
+}
+
+bool ExpectationCheck::within(const NumberBounds& bounds, double value, std::string& wanted,
+                              CheckResult& result) const {
+    wanted = describe(bounds);
+    bool ok = (!bounds.min || value >= *bounds.min) && (!bounds.max || value <= *bounds.max);
+    if (bounds.equals) {
+        std::string problem;
+        const std::optional<double> target = numberOf(*bounds.equals, problem);
+        wanted += (wanted.empty() ? "" : " and ") + std::string("equal to ") +
+                  describe(*bounds.equals) +
+                  (target ? " (" + formatNumber(*target) + ")" : " (" + problem + ")");
+        ok = ok && target && sameNumber(value, *target);
+        if (!target && !bounds.equals->text.empty())
+            result.scenarioFault |= !lookUpName(*runtime_, bounds.equals->text).known();
+    }
+    return ok;
 }
 
 void ExpectationCheck::checkStore(const StoreExpectation& expected, CheckResult& result) const {
@@ -96,9 +152,9 @@ void ExpectationCheck::checkStore(const StoreExpectation& expected, CheckResult&
     bool ok = false;
     std::string wanted;
     if (const auto* bounds = std::get_if<NumberBounds>(&expected.expected)) {
-        wanted = describe(*bounds);
-        if (const int* i = std::get_if<int>(&found)) ok = within(*bounds, *i);
-        if (const float* f = std::get_if<float>(&found)) ok = within(*bounds, *f);
+        if (const int* i = std::get_if<int>(&found)) ok = within(*bounds, *i, wanted, result);
+        if (const float* f = std::get_if<float>(&found)) ok = within(*bounds, *f, wanted, result);
+        if (std::holds_alternative<std::monostate>(found)) within(*bounds, 0, wanted, result);
     } else {
         const StoreValue& value = std::get<StoreValue>(expected.expected);
         wanted = describe(value);
@@ -125,9 +181,9 @@ void ExpectationCheck::checkText(const TextExpectation& expected, CheckResult& r
     }
     if (const auto* bounds = std::get_if<NumberBounds>(&expected.expected)) {
         const std::optional<double> value = leadingNumber(label->text);
-        if (value && within(*bounds, *value)) return;
-        result.failures.push_back(what + "expected " + describe(*bounds) + ", found " +
-                                  inQuotes(label->text) +
+        std::string wanted;
+        if (within(*bounds, value.value_or(0), wanted, result) && value) return;
+        result.failures.push_back(what + "expected " + wanted + ", found " + inQuotes(label->text) +
                                   (value ? "" : ", which does not read as a number"));
         return;
     }
@@ -185,6 +241,33 @@ void ExpectationCheck::checkAnalytics(const AnalyticsExpectation& expected,
         result.failures.push_back("analytics: expected " +
                                   std::string(expected.contains ? "these among them " : "") +
                                   joined(expected.events) + ", found " + joined(events.names));
+    if (!expected.level) return;
+    for (std::size_t i = 0; i < events.names.size(); ++i) {
+        const std::optional<int>& level = events.levels[i];
+        if (level == expected.level) continue;
+        result.failures.push_back(
+            "analytics: expected every event for level " + std::to_string(*expected.level) +
+            ", found " + inQuotes(events.names[i]) +
+            (level ? " for level " + std::to_string(*level) : std::string(" naming no level")));
+        return;
+    }
+}
+
+void ExpectationCheck::checkReplaying(bool expected, CheckResult& result) const {
+    const game::Vexa_SceneManager* manager = game::Vexa_SceneManager::instance.tryGet();
+    const game::Vexa_Recorder* recorder = manager ? manager->recorder.tryGet() : nullptr;
+    if (!recorder) {
+        result.failures.push_back("replaying: no loaded scene has a replay recorder");
+        return;
+    }
+    const bool playing = recorder->mode == game::Vexa_Recorder::Mode::Play;
+    if (playing != expected)
+        result.failures.push_back(
+            std::string("replaying: expected the recorder ") +
+            (expected ? "to play the run back" : "not to play back") + ", found it " +
+            (playing                                               ? "playing"
+             : recorder->mode == game::Vexa_Recorder::Mode::Record ? "recording"
+                                                                   : "idle"));
 }
 
 }  // namespace app

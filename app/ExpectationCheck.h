@@ -2,6 +2,7 @@
 // Checks a scenario expectation against the running game: the progress store, which widgets
 // are active, label texts, the active scene and the analytics events of the run. Every part is
 // checked, so one report lists everything that is off.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,12 @@ private:
     void checkText(const TextExpectation& expected, CheckResult& result) const;
     void checkScene(const SceneRef& expected, CheckResult& result) const;
     void checkAnalytics(const AnalyticsExpectation& expected, CheckResult& result) const;
+    void checkReplaying(bool expected, CheckResult& result) const;
+    // Whether `value` is within the bounds; `wanted` says what they ask for. A number to equal
+    // that cannot be read is a failure of its own.
+    bool within(const NumberBounds& bounds, double value, std::string& wanted,
+                CheckResult& result) const;
+    std::optional<double> numberOf(const NumberSource& source, std::string& problem) const;
 
     engine::Runtime* runtime_;
     const engine::ProgressStore* store_;

@@ -11,20 +11,26 @@
 
 namespace app {
 
-int runHeadless(const Options& options) {
-    const std::unique_ptr<engine::ProgressStore> store = openProgressStore(options);
-    if (!store) return 1;
-
-    engine::Runtime runtime;
-    if (!installServices(runtime, options, *store)) return 1;
+bool bootHeadless(engine::Runtime& runtime, const Options& options,
+                  const engine::ProgressStore& store) {
+    if (!installServices(runtime, options, store)) return false;
     scenes::registerScenes(runtime);
     try {
         scenes::loadPlayScene(runtime);
     } catch (const std::exception& e) {
         std::cerr << "sideslip: the scene \"" << runtime.activeSceneName()
                   << "\" failed to load: " << e.what() << "\n";
-        return 1;
+        return false;
     }
+    return true;
+}
+
+int runHeadless(const Options& options) {
+    const std::unique_ptr<engine::ProgressStore> store = openProgressStore(options);
+    if (!store) return 1;
+
+    engine::Runtime runtime;
+    if (!bootHeadless(runtime, options, *store)) return 1;
     const long frames = options.frames.value_or(defaultHeadlessFrames);
     const double delta = 1.0 / options.fps;
     for (long i = 0; i < frames && !runtime.quitRequested(); ++i) {

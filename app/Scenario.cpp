@@ -31,6 +31,8 @@ const char* stepKindName(ScenarioStep::Kind kind) {
             return "expect";
         case ScenarioStep::Kind::Set:
             return "set";
+        case ScenarioStep::Kind::Autoplay:
+            return "autoplay";
     }
     return "step";
 }

@@ -13,10 +13,20 @@
 
 namespace app {
 
-// Inclusive bounds on a value read as a number; at least one is set.
+// A number read from the running game when an expectation is checked: the number a label's
+// text begins with, or a store key's value; plus a constant.
+struct NumberSource {
+    std::string text;  // a label's name; empty when the number is a store key's
+    std::string storeKey;
+    game::keys::KeyType storeType = game::keys::KeyType::Float;
+    double plus = 0;
+};
+
+// Inclusive bounds on a value read as a number, or a number it must equal; at least one is set.
 struct NumberBounds {
     std::optional<double> min;
     std::optional<double> max;
+    std::optional<NumberSource> equals;
 };
 
 // A value for a store key, of the key's type; monostate means the key is absent.
@@ -38,7 +48,8 @@ using SceneRef = std::variant<int, std::string>;
 
 struct AnalyticsExpectation {
     std::vector<std::string> events;
-    bool contains = false;  // those events in that order among others; else exactly these
+    bool contains = false;     // those events in that order among others; else exactly these
+    std::optional<int> level;  // every event of the run names this level
 };
 
 struct Expectation {
@@ -48,6 +59,7 @@ struct Expectation {
     std::vector<TextExpectation> text;
     std::optional<SceneRef> scene;
     std::optional<AnalyticsExpectation> analytics;
+    std::optional<bool> replaying;  // the level's recorder plays the run back (or does not)
 };
 
 // One finger or key timed in frames from the start of its step.
@@ -67,12 +79,12 @@ struct InputAction {
 std::int64_t lastFrameOf(const InputAction& action);
 
 struct ScenarioStep {
-    enum class Kind { Tap, Hold, Drag, Key, Wait, Until, Expect, Set };
+    enum class Kind { Tap, Hold, Drag, Key, Wait, Until, Expect, Set, Autoplay };
     Kind kind = Kind::Wait;
     int line = 0;
     bool allowErrors = false;
     std::vector<InputAction> inputs;  // Tap, Hold, Drag, Key: the step's own, then "during"
-    std::int64_t frames = 0;          // Wait: frames to run; Until: the timeout in frames
+    std::int64_t frames = 0;          // Wait: frames to run; Until, Autoplay: the timeout
     Expectation expectation;          // Expect, Until
     std::vector<std::pair<std::string, StoreValue>> storeWrites;  // Set
 };

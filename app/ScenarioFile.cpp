@@ -18,8 +18,8 @@ namespace {
 using Json = ScenarioJson;
 using Kind = ScenarioStep::Kind;
 
-constexpr std::string_view stepNames[] = {"tap",  "hold",  "drag",   "key",
-                                          "wait", "until", "expect", "set"};
+constexpr std::string_view stepNames[] = {"tap",   "hold",   "drag", "key",     "wait",
+                                          "until", "expect", "set",  "autoplay"};
 
 [[noreturn]] void fail(int line, const std::string& reason) {
     throw ScenarioError(line, reason);
@@ -78,17 +78,51 @@ engine::Vector2 point(const Json& value, const std::string& what) {
             static_cast<float>(value.elements[1].number)};
 }
 
+// {"text": "Label"} or {"store": "Key"}, with an optional "plus": a number the game shows or
+// keeps when the check runs.
+NumberSource numberSource(const Json& value, const std::string& what) {
+    object(value, "\"equals\" of " + what);
+    allowOnly(value, {"text", "store", "plus"}, "\"equals\" of " + what);
+    const Json* label = value.find("text");
+    const Json* key = value.find("store");
+    if ((label != nullptr) == (key != nullptr))
+        fail(value.line, "\"equals\" of " + what + " takes either \"text\" or \"store\"");
+    NumberSource out;
+    if (label) out.text = text(*label, "\"text\"");
+    if (key) {
+        out.storeKey = text(*key, "\"store\"");
+        const auto type = game::keys::keyType(out.storeKey);
+        if (!type)
+            fail(key->line,
+                 "unknown store key " + inQuotes(out.storeKey) + " (the game keeps no such key)");
+        if (*type == game::keys::KeyType::String)
+            fail(key->line,
+                 "the store key " + inQuotes(out.storeKey) + " holds a string, not a number");
+        out.storeType = *type;
+    }
+    if (const Json* plus = value.find("plus")) {
+        if (!plus->isNumber())
+            fail(plus->line, "\"plus\" must be a number, found " + plus->describe());
+        out.plus = plus->number;
+    }
+    return out;
+}
+
 NumberBounds bounds(const Json& value, const std::string& what) {
-    allowOnly(value, {"min", "max"}, "the bounds of " + what);
+    allowOnly(value, {"min", "max", "equals"}, "the bounds of " + what);
     NumberBounds out;
     for (const Json::Member& member : value.members) {
+        if (member.name == "equals") {
+            out.equals = numberSource(member.value, what);
+            continue;
+        }
         if (!member.value.isNumber())
             fail(member.value.line, "\"" + member.name + "\" of " + what +
                                         " must be a number, found " + member.value.describe());
         (member.name == "min" ? out.min : out.max) = member.value.number;
     }
-    if (!out.min && !out.max)
-        fail(value.line, "the bounds of " + what + " set neither min nor max");
+    if (!out.min && !out.max && !out.equals)
+        fail(value.line, "the bounds of " + what + " set none of min, max and equals");
     if (out.min && out.max && *out.min > *out.max)
         fail(value.line, "the bounds of " + what + " have min above max");
     return out;
@@ -135,7 +169,7 @@ private:
                 if (member.name != "allowErrors" && member.name != "note")
                     fail(member.line, "unknown step " + inQuotes(member.name) +
                                           " (a step is one of tap, hold, drag, key, wait, "
-                                          "until, expect, set)");
+                                          "until, expect, set, autoplay)");
             }
             fail(step.line, "a step with nothing to do");
         }
@@ -184,8 +218,23 @@ private:
                 allowOnly(value, {"set", "allowErrors", "note"}, what);
                 out.storeWrites = storeWrites(*value.find("set"));
                 break;
+            case Kind::Autoplay:
+                allowOnly(value, {"autoplay", "allowErrors", "note"}, what);
+                out.frames = frames(autoplayTimeout(*value.find("autoplay")));
+                break;
         }
         return out;
+    }
+
+    // {"until": "level_end", "timeout": s}: both optional.
+    static double autoplayTimeout(const Json& value) {
+        object(value, "\"autoplay\"");
+        allowOnly(value, {"until", "timeout"}, "\"autoplay\"");
+        if (const Json* until = value.find("until"); until && until->string != "level_end")
+            fail(until->line,
+                 "\"until\" of \"autoplay\" must be \"level_end\", found " + until->describe());
+        const Json* timeout = value.find("timeout");
+        return timeout ? seconds(*timeout, "\"timeout\"") : defaultAutoplayTimeout;
     }
 
     void hold(const Json& value, ScenarioStep& out) {
@@ -322,7 +371,8 @@ private:
 
     static Expectation expectation(const Json& value, const std::string& what) {
         object(value, what);
-        allowOnly(value, {"store", "active", "inactive", "text", "scene", "analytics"}, what);
+        allowOnly(value, {"store", "active", "inactive", "text", "scene", "analytics", "replaying"},
+                  what);
         if (value.members.empty()) fail(value.line, what + " checks nothing");
         Expectation out;
         if (const Json* store = value.find("store")) {
@@ -363,6 +413,12 @@ private:
         }
         if (const Json* scene = value.find("scene")) out.scene = sceneRef(*scene, "\"scene\"");
         if (const Json* analytics = value.find("analytics")) out.analytics = events(*analytics);
+        if (const Json* replaying = value.find("replaying")) {
+            if (replaying->type != Json::Type::Boolean)
+                fail(replaying->line,
+                     "\"replaying\" must be true or false, found " + replaying->describe());
+            out.replaying = replaying->boolean;
+        }
         return out;
     }
 
@@ -370,21 +426,32 @@ private:
         AnalyticsExpectation out;
         const Json* list = &value;
         if (value.isObject()) {
-            allowOnly(value, {"contains"}, "\"analytics\"");
-            list = value.find("contains");
-            if (!list) fail(value.line, "\"analytics\" as an object needs \"contains\"");
-            out.contains = true;
+            allowOnly(value, {"events", "contains", "level"}, "\"analytics\"");
+            const Json* exactly = value.find("events");
+            const Json* among = value.find("contains");
+            if ((exactly != nullptr) == (among != nullptr))
+                fail(value.line,
+                     "\"analytics\" as an object takes either \"events\" or \"contains\"");
+            list = exactly ? exactly : among;
+            out.contains = among != nullptr;
+            if (const Json* level = value.find("level")) {
+                if (!level->isWholeNumber() || level->number < 0 || level->number > INT_MAX)
+                    fail(level->line,
+                         "\"level\" must be a level number, found " + level->describe());
+                out.level = static_cast<int>(level->number);
+            }
         }
         if (!list->isArray())
             fail(list->line,
                  "\"analytics\" must be a list of event names or "
-                 "{\"contains\": [...]}, found " +
+                 "{\"events\" | \"contains\": [...], \"level\": n}, found " +
                      list->describe());
         for (const Json& element : list->elements) out.events.push_back(text(element, "an event"));
         return out;
     }
 
     static constexpr double defaultTimeout = 60;  // s an until step waits when it names none
+    static constexpr double defaultAutoplayTimeout = 300;  // s of frames an autoplay may take
 
     double fps_;
 };

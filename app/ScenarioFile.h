@@ -12,6 +12,7 @@
 //       { "drag": "SteeringWheel", "from": [215, 215], "to": [300, 215], "for": 0.5 },
 //       { "key": "escape", "for": 0.1 },
 //       { "wait": 1.5 },
+//       { "autoplay": { "until": "level_end", "timeout": 300 } },   the waypoint driver plays
 //       { "until": { "active": ["MissionWinPanel"] }, "timeout": 120 },
 //       { "expect": { "store": { "TotalScore_": 10000, "BestScore_": { "min": 1 } },
 //                     "active": ["MainMenu_"], "inactive": ["Garage"],

@@ -4,6 +4,7 @@
 
 #include "app/ExpectationCheck.h"
 #include "app/InputPlayback.h"
+#include "app/LevelAutopilot.h"
 #include "app/ScenarioJson.h"
 #include "app/StepFailure.h"
 #include "engine/core/Log.h"
@@ -60,6 +61,7 @@ ScenarioResult ScenarioRunner::run(const Scenario& scenario) {
     analytics_.emplace(dataDirectory_);
     errorsSeen_ = engine::Log::written(engine::LogLevel::Error);
     frames_ = 0;
+    notes_.clear();
     const double startTime = runtime_->time();
     const std::size_t total = scenario.steps.size();
 
@@ -96,6 +98,7 @@ ScenarioResult ScenarioRunner::run(const Scenario& scenario) {
         }
     }
     result.frames = frames_;
+    result.notes = notes_;
     result.gameSeconds = runtime_->time() - startTime;
     char figures[160];
     std::snprintf(figures, sizeof figures,
@@ -162,6 +165,9 @@ void ScenarioRunner::runStep(const ScenarioStep& step) {
             case ScenarioStep::Kind::Set:
                 set(step);
                 break;
+            case ScenarioStep::Kind::Autoplay:
+                autoplay(step);
+                break;
         }
     } catch (const StepFailure& failure) {
         throw Stop{failure.exitStatus(), where() + ": " + failure.what()};
@@ -211,6 +217,25 @@ void ScenarioRunner::set(const ScenarioStep& step) {
             store_->deleteKey(key);
         }
     }
+}
+
+void ScenarioRunner::autoplay(const ScenarioStep& step) {
+    LevelAutopilot autopilot(*runtime_, [this] { frame(); });
+    const LevelOutcome outcome = autopilot.drive(step.frames);
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "%s: level %s, %d of %d laps in %.2f s, %d drifts, %.0f points, %d coins",
+                  where().c_str(),
+                  outcome.won     ? "won"
+                  : outcome.ended ? "lost"
+                                  : "unfinished",
+                  outcome.laps, outcome.totalLaps, outcome.seconds, outcome.drifts, outcome.points,
+                  outcome.coins);
+    notes_ += std::string(line) + "\n";
+    if (!outcome.ended)
+        throw Stop{1, where() + ": the level did not end within " +
+                          formatNumber(step.frames / framesPerSecond_) + " s (" +
+                          std::to_string(step.frames) + " frames)"};
 }
 
 void ScenarioRunner::frame() {

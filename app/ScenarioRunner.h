@@ -28,6 +28,7 @@ struct ScenarioResult {
     int exitStatus = 0;
     std::string failure;   // what went wrong, one or more lines; empty when the run passed
     std::string quitNote;  // set when the game quit: the step it quit in, the steps left
+    std::string notes;     // lines the steps report, such as how an autoplayed level went
     std::string summary;   // one line: outcome, steps run, frames, game seconds
     std::size_t stepsRun = 0;
     std::uint64_t frames = 0;
@@ -51,6 +52,7 @@ private:
     void runUntil(const ScenarioStep& step);
     void expect(const ScenarioStep& step);
     void set(const ScenarioStep& step);
+    void autoplay(const ScenarioStep& step);
     void frame();
     void checkErrors(bool allowed);
     // Where a message points: "<file>:<line>: step <n> (<kind>)", or the start scene.
@@ -66,6 +68,7 @@ private:
     std::size_t stepIndex_ = 0;  // 0-based index of step_
     std::uint64_t errorsSeen_ = 0;
     std::uint64_t frames_ = 0;
+    std::string notes_;
 };
 
 }  // namespace app

@@ -4,6 +4,7 @@
 
 #include "app/ScenarioFile.h"
 #include "app/ScenarioRunner.h"
+#include "app/ServicesSetup.h"
 #include "app/StoreOpening.h"
 #include "engine/core/Runtime.h"
 #include "engine/store/ProgressStore.h"
@@ -40,7 +41,8 @@ ScriptOutcome runScenarioText(std::string_view text, const std::string& fileName
     const ScenarioResult result = runner.run(scenario);
     ScriptOutcome outcome{result.exitStatus, {}, {}};
     if (!result.failure.empty()) outcome.err = "sideslip: " + result.failure + "\n";
-    if (!result.quitNote.empty()) outcome.out = result.quitNote + "\n";
+    outcome.out = result.notes;
+    if (!result.quitNote.empty()) outcome.out += result.quitNote + "\n";
     outcome.out += result.summary + "\n";
     return outcome;
 }
@@ -59,6 +61,8 @@ int runScript(const Options& options) {
     ScriptOutcome outcome;
     {
         engine::Runtime runtime;
+        // Analytics lines go beside the store, where the scenario's checks read them.
+        if (!installServices(runtime, options, *store)) return 1;
         scenes::registerScenes(runtime);
         outcome = runScenarioText(text, *options.script, runtime, *store, options.fps);
     }

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "app/AutoplayRun.h"
 #include "app/ControllerChoice.h"
 #include "app/FirstRunQuality.h"
 #include "app/ServicesSetup.h"
 #include "app/StoreOpening.h"
-#include "app/TestDrive.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/sdl/SdlAudio.h"
 #include "engine/core/Log.h"
@@ -75,8 +75,7 @@ int runWindowed(const Options& options, const WindowRunHooks& hooks) {
         return 1;
     }
     if (!window) {
-        std::cerr << "sideslip: no window (" << error << "); running the scripted drift headless\n";
-        return runTestDrive(options);
+        return runAutoplayDemo(options, "no window (" + error + ")");
     }
 
     const std::unique_ptr<engine::ProgressStore> store = openProgressStore(options);

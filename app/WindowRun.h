@@ -25,8 +25,8 @@ struct WindowRunHooks {
 // about two seconds and starts at the quality the machine affords (FirstRunQuality.h). A car is
 // driven from the keyboard on a machine without a touch screen, else with the on-screen
 // controls, unless --keyboard or --touch says (see ControllerChoice.h). Addresses go to the
-// system opener. Without a display it runs the headless scripted drift instead and prints its
-// summary. Returns the exit status.
+// system opener. Without a display it plays level 1 headless on a fresh data directory instead
+// (runAutoplayDemo) and prints its summary. Returns the exit status.
 int runWindowed(const Options& options, const WindowRunHooks& hooks = {});
 
 }  // namespace app

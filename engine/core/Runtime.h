@@ -192,6 +192,14 @@ public:
     void requestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
+    // Whether anything shows or plays this run's frames: a window, a sound device, a recording,
+    // a test that looks at what is drawn. On unless switched off. Runs that only play the game
+    // (the headless autoplay and its benchmark) switch it off, and components then skip the
+    // work whose only effect is what would be seen or heard (the camera's moves, the visual
+    // wheels, the skid-mark mesh); the game itself plays the same.
+    bool presented() const { return presented_; }
+    void setPresented(bool presented) { presented_ = presented; }
+
     // Routine and delayed-call bookkeeping used by Behaviour.
     void startRoutine(Behaviour& owner, const std::string& name, Routine routine);
     void stopRoutines(const Behaviour& owner, const std::string* name);
@@ -297,6 +305,7 @@ private:
     std::uint64_t structureVersion_ = 0;
     std::uint64_t nextSequence_ = 1, nextTicket_ = 1;
     bool quitRequested_ = false;
+    bool presented_ = true;
     bool garbage_ = false;      // finished routines or cancelled calls to drop
     bool deadObjects_ = false;  // destroyed objects or components to free
 };

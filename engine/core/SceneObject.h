@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -59,7 +60,7 @@ public:
     template <class T>
     T* getComponent() const {
         for (const auto& c : components_) {
-            if (auto* typed = dynamic_cast<T*>(c.get()); typed && isLive(*c)) return typed;
+            if (auto* typed = as<T>(c.get()); typed && isLive(*c)) return typed;
         }
         return nullptr;
     }
@@ -67,8 +68,7 @@ public:
     std::vector<T*> getComponents() const {
         std::vector<T*> found;
         for (const auto& c : components_) {
-            if (auto* typed = dynamic_cast<T*>(c.get()); typed && isLive(*c))
-                found.push_back(typed);
+            if (auto* typed = as<T>(c.get()); typed && isLive(*c)) found.push_back(typed);
         }
         return found;
     }
@@ -106,6 +106,18 @@ public:
 private:
     friend class Runtime;
     friend class Transform;
+
+    // A component of a final class is that class exactly: comparing the dynamic type is much
+    // cheaper than a cast that walks the class hierarchy (the UI asks for rects and canvases
+    // up the widget tree every frame a finger is down).
+    template <class T, class C>
+    static T* as(C* c) {
+        if constexpr (std::is_final_v<T>) {
+            return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+        } else {
+            return dynamic_cast<T*>(c);
+        }
+    }
 
     template <class T>
     void collectInChildren(std::vector<T*>& found, bool includeInactive) {

@@ -34,11 +34,15 @@ void readMediation(const ContentNode& node, MediationSimulation& m) {
 
 void readVideo(const ContentNode& node, VideoSimulation& v) {
     node.allowOnly({"initializationDelay", "fillRate", "loadDelay", "result", "adDuration",
-                    "defaultPlacement", "placements"});
+                    "defaultPlacement", "placements", "resultDeliveries", "resultDelayFrames"});
     v.initializationDelay = node.number("initializationDelay", v.initializationDelay, seconds);
     v.fillRate = node.number("fillRate", v.fillRate, chance);
     v.loadDelay = node.number("loadDelay", v.loadDelay, seconds);
     v.adDuration = node.number("adDuration", v.adDuration, seconds);
+    v.resultDeliveries =
+        node.integer("resultDeliveries", v.resultDeliveries, NumberRange::between(1, 10));
+    v.resultDelayFrames =
+        node.integer("resultDelayFrames", v.resultDelayFrames, NumberRange::between(0, 3600));
     if (const auto result = node.optionalMember("result")) {
         v.results.clear();
         if (result->json().is_array()) {

@@ -21,7 +21,9 @@
 //       "result": "finished",            // or "skipped", "failed", or a list used in turn
 //       "adDuration": 15,                // s a video plays before it ends by itself
 //       "defaultPlacement": "video",
-//       "placements": ["video", "rewardedVideo"]
+//       "placements": ["video", "rewardedVideo"],
+//       "resultDeliveries": 1,           // times each result reaches the game (test switch)
+//       "resultDelayFrames": 0           // frames each delivery comes late (test switch)
 //     }
 //   }
 //
@@ -55,6 +57,10 @@ struct VideoSimulation {
     double adDuration = 15;                                 // s
     std::string defaultPlacement = "video";
     std::vector<std::string> placements{"video", "rewardedVideo"};
+    // Test switches for callbacks as real networks deliver them: more than once, and frames
+    // late (after the asking scene is gone, or into a pause).
+    int resultDeliveries = 1;   // 1..10
+    int resultDelayFrames = 0;  // frames, 0..3600
 };
 
 struct ServiceSettings {

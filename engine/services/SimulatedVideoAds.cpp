@@ -1,5 +1,8 @@
 #include "engine/services/SimulatedVideoAds.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Application.h"
@@ -54,7 +57,16 @@ void SimulatedVideoAds::show() {
 
 void SimulatedVideoAds::report(const ResultCallback& onResult, ShowResult result) {
     if (!onResult) return;
-    post(0, "video ad result", [onResult, result] { onResult(result); });
+    for (int i = 0; i < std::max(1, settings_.resultDeliveries); ++i)
+        deliverLate(settings_.resultDelayFrames, [onResult, result] { onResult(result); });
+}
+
+void SimulatedVideoAds::deliverLate(int frames, std::function<void()> delivery) {
+    // A posting made while the queue drains waits for the next frame, so each hop is a frame.
+    if (frames <= 0) return post(0, "video ad result", std::move(delivery));
+    post(0, "video ad result (late)", [this, frames, delivery = std::move(delivery)]() mutable {
+        deliverLate(frames - 1, std::move(delivery));
+    });
 }
 
 void SimulatedVideoAds::show(const std::string& placementId, ResultCallback onResult) {

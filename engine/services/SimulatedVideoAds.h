@@ -8,6 +8,7 @@
 // A show while the placement is not ready, or while another full-screen ad shows, reports
 // Failed; a configured Failed result ends the video at once.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -43,7 +44,10 @@ private:
 
     void load(const std::string& placementId);
     void finishLoad(const std::string& placementId);
+    // Hands the result over as the settings' test switches say: resultDeliveries times, each
+    // resultDelayFrames frames after the first frame it could come.
     void report(const ResultCallback& onResult, ShowResult result);
+    void deliverLate(int frames, std::function<void()> delivery);
 
     VideoSimulation settings_;
     std::string gameId_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Runtime.h"
+#include "engine/ui/HeldButtons.h"
 
 namespace engine {
 
@@ -13,14 +14,20 @@ bool Button::heldBy(int pointerId) const {
 void Button::hold(int pointerId) {
     if (heldBy(pointerId)) return;
     holders_.push_back(pointerId);
-    if (holders_.size() == 1) onHeldChanged.fire(true);
+    if (holders_.size() == 1) {
+        sceneObject().runtime().service<HeldButtons>().add(*this);
+        onHeldChanged.fire(true);
+    }
 }
 
 void Button::letGo(int pointerId) {
     const auto it = std::find(holders_.begin(), holders_.end(), pointerId);
     if (it == holders_.end()) return;
     holders_.erase(it);
-    if (holders_.empty()) onHeldChanged.fire(false);
+    if (holders_.empty()) {
+        forget();
+        onHeldChanged.fire(false);
+    }
 }
 
 void Button::onPointerDown(const PointerEvent& event) {
@@ -35,15 +42,25 @@ void Button::onPointerClick(const PointerEvent& /*event*/) {
     if (interactable) onClick.fire();
 }
 
+void Button::forget() {
+    if (auto* held = sceneObject().runtime().findService<HeldButtons>()) held->remove(*this);
+}
+
 void Button::onPointerEnter(const PointerEvent& event) {
     if (!takesSlides || heldBy(event.pointerId)) return;
-    for (Button* other : sceneObject().runtime().findObjectsOfType<Button>()) {
-        if (other != this && other->takesSlides && other->heldBy(event.pointerId)) {
-            other->letGo(event.pointerId);
-            hold(event.pointerId);
-            return;
+    const auto* held = sceneObject().runtime().findService<HeldButtons>();
+    if (!held) return;
+    Button* from = nullptr;
+    for (Button* other : held->buttons()) {
+        if (other != this && other->takesSlides && other->heldBy(event.pointerId) &&
+            other->sceneObject().activeInHierarchy()) {
+            from = other;
+            break;
         }
     }
+    if (!from) return;
+    from->letGo(event.pointerId);
+    hold(event.pointerId);
 }
 
 void Button::onPointerExit(const PointerEvent& event) {
@@ -52,7 +69,12 @@ void Button::onPointerExit(const PointerEvent& event) {
 }
 
 void Button::onDisable() {
+    if (!holders_.empty()) forget();
     holders_.clear();
+}
+
+void Button::onDestroy() {
+    forget();
 }
 
 }  // namespace engine

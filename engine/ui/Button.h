@@ -32,10 +32,12 @@ public:
     void onPointerEnter(const PointerEvent& event) override;
     void onPointerExit(const PointerEvent& event) override;
     void onDisable() override;
+    void onDestroy() override;
 
 private:
     void hold(int pointerId);
     void letGo(int pointerId);
+    void forget();  // no longer held: off the runtime's list of held buttons
 
     std::vector<int> holders_;  // pointer ids
 };

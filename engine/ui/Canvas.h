@@ -13,7 +13,7 @@ namespace engine {
 class Runtime;
 class UiGraphic;
 
-class Canvas : public Component {
+class Canvas final : public Component {
 public:
     Vector2 referenceResolution{1280, 720};  // canvas units
     int sortOrder = 0;  // higher canvases draw above lower ones and are hit first

@@ -38,10 +38,11 @@ EventSystem::EventSystem(Runtime& runtime)
 UiGraphic* EventSystem::raycast(Vector2 pixels) const {
     const std::vector<Canvas*> canvases = Canvas::inDrawOrder(*runtime_);
     for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
-        const std::vector<UiGraphic*> graphics = (*c)->graphicsInDrawOrder();
+        const std::vector<UiGraphic*>& graphics = (*c)->graphicsInDrawOrder();
         for (auto g = graphics.rbegin(); g != graphics.rend(); ++g) {
+            if (!(*g)->raycastTarget) continue;
             const UiRect* rect = (*g)->rect();
-            if ((*g)->raycastTarget && rect && rect->containsScreenPoint(pixels)) return *g;
+            if (rect && rect->containsScreenPoint(pixels)) return *g;
         }
     }
     return nullptr;

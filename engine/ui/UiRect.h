@@ -15,7 +15,7 @@ namespace engine {
 
 class Canvas;
 
-class UiRect : public Component {
+class UiRect final : public Component {
 public:
     Vector2 anchor{0.5f, 0.5f};  // fraction of the parent rectangle, 0..1, from bottom left
     Vector2 pivot{0.5f, 0.5f};   // fraction of this rectangle, 0..1, from bottom left

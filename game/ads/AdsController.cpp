@@ -5,6 +5,7 @@
 #include "engine/services/Services.h"
 #include "engine/store/ProgressStore.h"
 #include "game/ads/PersistentInstance.h"
+#include "game/ads/VideoResultRoute.h"
 #include "game/progress/Progress.h"
 
 namespace game {
@@ -48,10 +49,7 @@ void AdsController::ShowVideo() {
 void AdsController::ShowRewardedVideo() {
     engine::VideoAdService& video = Services::videoAds();
     if (!video.isReady(rewardedPlacement)) return;
-    // The controller outlives scenes, but the result must never reach a dead one.
-    video.show(rewardedPlacement, [self = engine::Ref<AdsController>(this)](engine::ShowResult r) {
-        if (AdsController* controller = self.tryGet()) controller->HandleShowResult(r);
-    });
+    video.show(rewardedPlacement, routeVideoResult(*this, &AdsController::HandleShowResult));
 }
 
 bool AdsController::IsRewardedVideoReady() const {

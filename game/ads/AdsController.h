@@ -1,7 +1,8 @@
 #pragma once
 // The one ad controller of the run: it lives from the start scene to the end of the process,
 // initialises both ad services, keeps an interstitial loaded, creates the banner and shows
-// videos. A finished rewarded video gives the player 5000 coins and saves the store at once.
+// videos. A finished rewarded video gives the player 5000 coins, once however often its result
+// is handed over, and saves the store at once.
 // Every identifier comes from its ad configuration (IdsContainer).
 //
 // Put it on an object of its own: a second controller (in a later scene) destroys its whole

@@ -9,6 +9,7 @@
 #include "engine/services/Services.h"
 #include "game/ads/AdIdentifierForms.h"
 #include "game/ads/PersistentInstance.h"
+#include "game/ads/VideoResultRoute.h"
 
 namespace game {
 namespace {
@@ -79,9 +80,7 @@ void AdsManager::ShowRewardedVideoAds() {
 void AdsManager::VideoRewarded() {
     engine::VideoAdService& video = Services::videoAds();
     if (!video.isReady(rewardedPlacement)) return;
-    video.show(rewardedPlacement, [self = engine::Ref<AdsManager>(this)](ShowResult r) {
-        if (AdsManager* manager = self.tryGet()) manager->HandleRewardedResult(r);
-    });
+    video.show(rewardedPlacement, routeVideoResult(*this, &AdsManager::HandleRewardedResult));
 }
 
 void AdsManager::HandleRewardedResult(ShowResult result) {

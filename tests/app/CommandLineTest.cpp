@@ -52,7 +52,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{{"--seed", "7x"}, "\"7x\""},
         BadArgs{{"--script", "s.json"}, "--script runs headless"},
         BadArgs{{"--headless", "--script", "s.json", "--frames", "9"},
-                "--script runs the scenario's own frames"}));
+                "--script runs the scenario's own frames"},
+        BadArgs{{"--headless", "--autoplay", "0"}, "\"0\" is not a level number from 1 to 7"},
+        BadArgs{{"--headless", "--autoplay", "8"}, "\"8\" is not a level number from 1 to 7"},
+        BadArgs{{"--headless", "--autoplay", "one"}, "\"one\" is not a level number"},
+        BadArgs{{"--headless", "--autoplay"}, "--autoplay needs a level number"},
+        BadArgs{{"--autoplay", "1"}, "--autoplay runs headless"},
+        BadArgs{{"--headless", "--autoplay", "1", "--script", "s.json"},
+                "--autoplay runs the level to its end on its own"}));
 
 TEST(CommandLine, TheBinaryRunsHeadlessFramesAndRefusesUnknownOptions) {
     test::TempDirectory data;

@@ -188,8 +188,9 @@ TEST(WindowTest, DriftPadScreenshotShowsSkyGroundCarAndControls) {
     EXPECT_LT(sun + 50, open) << "the sun's shadow should darken the ground at High";
 }
 
-// Without a display the play command falls back to the scripted drift and its summary.
-TEST(WindowTest, WithoutDisplayRunsTheScriptedDriftHeadless) {
+// Without a display the play command plays level 1 headless on a fresh data directory, which
+// it leaves behind no trace of.
+TEST(WindowTest, WithoutDisplayAutoplaysLevelOneOnAFreshDataDirectory) {
     const std::string command =
         std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + SIDESLIP_BINARY + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
@@ -200,7 +201,12 @@ TEST(WindowTest, WithoutDisplayRunsTheScriptedDriftHeadless) {
     const int status = pclose(pipe);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
     EXPECT_NE(out.find("no window"), std::string::npos) << out;
-    EXPECT_NE(out.find("test drive \"drift\""), std::string::npos) << out;
+    EXPECT_NE(out.find("autoplay level 1: won, "), std::string::npos) << out;
+    const std::string marker = "on a fresh data directory (";
+    const std::size_t at = out.find(marker);
+    ASSERT_NE(at, std::string::npos) << out;
+    const std::string dir = out.substr(at + marker.size(), out.find(')', at) - at - marker.size());
+    EXPECT_FALSE(fs::exists(dir)) << dir;
 }
 
 }  // namespace

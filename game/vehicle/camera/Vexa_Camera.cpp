@@ -168,8 +168,10 @@ void Vexa_Camera::onUpdate() {
 
 void Vexa_Camera::onLateUpdate() {
     if (!playerCar || !playerRigid || !playerCar->sceneObject().activeInHierarchy()) return;
-    runView();
-    if (cameraMode != lastCameraMode) ResetCamera();
+    // Where the camera looks matters only to a picture; an unseen run keeps the modes going.
+    const bool seen = sceneObject().runtime().presented();
+    if (seen) runView();
+    if (cameraMode != lastCameraMode && seen) ResetCamera();
     lastCameraMode = cameraMode;
 
     autoChangeCameraTimer += engine::Time::deltaTime();

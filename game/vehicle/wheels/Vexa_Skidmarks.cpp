@@ -6,6 +6,7 @@
 #include <span>
 
 #include "engine/core/Color.h"
+#include "engine/core/Runtime.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 
@@ -28,6 +29,11 @@ void Vexa_Skidmarks::onStart() {
 
 void Vexa_Skidmarks::onLateUpdate() {
     if (!updated) return;
+    if (!sceneObject().runtime().presented()) {
+        // Nobody sees the marks: the mesh is made whole once somebody does.
+        rebuildNeeded_ = true;
+        return;
+    }
     updated = false;
     if (rebuildNeeded_ || !writeChangedQuads()) {
         fadeClock_ = numMarks;

@@ -59,8 +59,14 @@ void Vexa_WheelCollider::WheelAlign() {
         setEnabled(false);
         return;
     }
-    engine::WheelCollider& wheel = wheelCollider();
     engine::Transform& self = transform();
+    const float side = self.localPosition().x > 0 ? camber : -camber;
+    // Unseen, only the camber counts: it tilts the wheel, and with it the suspension.
+    if (!sceneObject().runtime().presented()) {
+        self.setLocalRotation(Quaternion::angleAxis(side, Vector3::forward()));
+        return;
+    }
+    engine::WheelCollider& wheel = wheelCollider();
     const Vector3 position = self.position();
     const Vector3 up = self.up();
     const float travel = wheel.suspensionDistance();
@@ -80,7 +86,6 @@ void Vexa_WheelCollider::WheelAlign() {
     const Quaternion rotation = self.rotation();
     model.setRotation(rotation * Quaternion::euler(wheelRotation, wheel.steerAngle(), rotation.z));
 
-    const float side = self.localPosition().x > 0 ? camber : -camber;
     self.setLocalRotation(Quaternion::angleAxis(side, Vector3::forward()));
 }
 

@@ -31,6 +31,9 @@ TEST(ServiceSettings, TheShippedFileLoadsAndMissingMembersKeepTheirDefaults) {
               (std::vector<ShowResult>{ShowResult::Skipped, ShowResult::Finished}));
     EXPECT_EQ(parse(R"({"video": {"result": "failed"}})").video.results,
               std::vector<ShowResult>{ShowResult::Failed});
+    const auto late = parse(R"({"video": {"resultDeliveries": 2, "resultDelayFrames": 40}})");
+    EXPECT_EQ(late.video.resultDeliveries, 2);
+    EXPECT_EQ(late.video.resultDelayFrames, 40);
 }
 
 struct BadSettings {
@@ -52,14 +55,16 @@ TEST_P(BadServiceSettings, AreRefusedNamingTheMember) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadServiceSettings,
-    ::testing::Values(BadSettings{R"({"mediation": {"fillRate": 1.5}})", "/mediation/fillRate"},
-                      BadSettings{R"({"mediation": {"loadDelay": -1}})", "/mediation/loadDelay"},
-                      BadSettings{R"({"mediation": {"filRate": 1}})", "/mediation/filRate"},
-                      BadSettings{R"({"video": {"result": "maybe"}})", "/video/result"},
-                      BadSettings{R"({"video": {"result": ["finished", 2]}})", "/video/result/1"},
-                      BadSettings{R"({"video": {"result": []}})", "/video/result"},
-                      BadSettings{R"({"video": {"defaultPlacement": "banner"}})",
-                                  "/video/defaultPlacement"},
-                      BadSettings{R"({"reachable": "yes"})", "/reachable"}));
+    ::testing::Values(
+        BadSettings{R"({"mediation": {"fillRate": 1.5}})", "/mediation/fillRate"},
+        BadSettings{R"({"mediation": {"loadDelay": -1}})", "/mediation/loadDelay"},
+        BadSettings{R"({"mediation": {"filRate": 1}})", "/mediation/filRate"},
+        BadSettings{R"({"video": {"result": "maybe"}})", "/video/result"},
+        BadSettings{R"({"video": {"result": ["finished", 2]}})", "/video/result/1"},
+        BadSettings{R"({"video": {"result": []}})", "/video/result"},
+        BadSettings{R"({"video": {"defaultPlacement": "banner"}})", "/video/defaultPlacement"},
+        BadSettings{R"({"video": {"resultDeliveries": 0}})", "/video/resultDeliveries"},
+        BadSettings{R"({"video": {"resultDelayFrames": 1.5}})", "/video/resultDelayFrames"},
+        BadSettings{R"({"reachable": "yes"})", "/reachable"}));
 
 }  // namespace

@@ -134,3 +134,25 @@ TEST(SimulatedVideoAds, ConfiguredResultsComeInTurnAndAShowThatCannotPlayFails) 
 }
 
 }  // namespace
+
+// The test switches that make results misbehave as real networks' do: repeated and late.
+TEST(SimulatedVideoAds, ResultsComeAsOftenAndAsLateAsTheSwitchesSay) {
+    struct Case {
+        int deliveries;
+        int delayFrames;
+    };
+    for (const Case c : {Case{1, 0}, Case{3, 0}, Case{1, 5}, Case{2, 30}}) {
+        SCOPED_TRACE(testing::Message()
+                     << c.deliveries << " deliveries, " << c.delayFrames << " frames late");
+        engine::ServiceSettings s = settings({ShowResult::Failed});  // reported at once
+        s.video.resultDeliveries = c.deliveries;
+        s.video.resultDelayFrames = c.delayFrames;
+        Video v(s);
+        v.ready();
+        std::vector<std::uint64_t> frames;
+        v.api.show(rewarded, [&](ShowResult) { frames.push_back(v.rt.frameCount()); });
+        const std::uint64_t asked = v.rt.frameCount();
+        v.rt.runFrames(c.delayFrames + 10, Video::fps);
+        EXPECT_EQ(frames, std::vector<std::uint64_t>(c.deliveries, asked + 1 + c.delayFrames));
+    }
+}

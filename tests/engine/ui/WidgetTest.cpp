@@ -125,6 +125,23 @@ TEST(ButtonSlide, APressBegunOffTheSlideButtonsPressesNoneOfThem) {
     EXPECT_FALSE(s.plain.held());
 }
 
+TEST(ButtonSlide, AHeldButtonThatGoesAwayLeavesNothingToSlideFrom) {
+    for (const bool destroyed : {false, true}) {
+        SCOPED_TRACE(destroyed ? "destroyed" : "disabled");
+        SlideScene s;
+        s.ui.press("Gas");
+        if (destroyed) {
+            s.rt.destroy(s.gas.sceneObject());
+        } else {
+            s.gas.sceneObject().setActive(false);
+        }
+        s.ui.runFrames(1);
+        s.ui.moveOnto("Brake");
+        EXPECT_FALSE(s.brake.held()) << "the finger let go of the gas when it went";
+        s.ui.release();
+    }
+}
+
 struct SliderScene : testing_support::UiScene {
     engine::Slider& slider = image("Gradual", {640, 360}, {200, 20}).addComponent<engine::Slider>();
     std::vector<float> changes;

@@ -83,4 +83,19 @@ TEST(AdsManager, TheTestPanelsButtonsShowAndHideTheBannerAndShowAnInterstitial) 
     EXPECT_EQ(run.rt.scenes().name(scenes::adsTestSceneIndex), "AdsTest");
 }
 
+TEST(AdsManager, AResultHandedOverTwiceIsHandledOnce) {
+    engine::ServiceSettings s = quickServices();
+    s.video.resultDeliveries = 2;
+    AdsTestScene run(s);
+    run.runSeconds(1.6);
+    engine::Log::clear();
+    run.manager().ShowRewardedVideoAds();
+    run.runSeconds(3.6);
+    EXPECT_TRUE(run.manager().IsRewardedVideoWatched());
+    EXPECT_FALSE(run.manager().IsRewardedVideoWatched());
+    EXPECT_EQ(
+        engine::Log::count(engine::LogLevel::Debug, "Watched full Video . Result was :: Finished"),
+        1u);
+}
+
 }  // namespace

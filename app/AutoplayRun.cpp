@@ -1,0 +1,96 @@
+#include "app/AutoplayRun.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "app/Autoplay.h"
+#include "app/HeadlessRun.h"
+#include "app/StepFailure.h"
+#include "app/StoreOpening.h"
+#include "engine/core/Runtime.h"
+#include "engine/store/ProgressStore.h"
+
+namespace app {
+namespace {
+
+struct Played {
+    int exitStatus = 0;
+    std::optional<AutoplaySummary> summary;
+};
+
+Played play(const Options& options, engine::ProgressStore& store) {
+    engine::Runtime runtime;
+    // Nothing shows these frames: the game skips the work that is only seen.
+    runtime.setPresented(false);
+    if (!bootHeadless(runtime, options, store)) return {1, {}};
+    const double delta = 1.0 / options.fps;
+    Autoplay autoplay(runtime, options.fps, [&] {
+        runtime.frame(delta);
+        if (runtime.sceneLoadFailure()) throw StepFailure(1, *runtime.sceneLoadFailure());
+        if (runtime.quitRequested()) throw StepFailure(1, "the game quit during the autoplay");
+    });
+    try {
+        const AutoplaySummary summary = autoplay.play(*options.autoplay);
+        return {summary.outcome.won ? 0 : Autoplay::lostExitStatus, summary};
+    } catch (const StepFailure& failure) {
+        std::cerr << "sideslip: autoplay level " << *options.autoplay << ": " << failure.what()
+                  << "\n";
+        return {failure.exitStatus(), {}};
+    } catch (const std::exception& e) {
+        std::cerr << "sideslip: autoplay level " << *options.autoplay
+                  << ": the game stopped: " << e.what() << "\n";
+        return {1, {}};
+    }
+}
+
+}  // namespace
+
+int runAutoplay(const Options& options) {
+    const std::unique_ptr<engine::ProgressStore> store = openProgressStore(options);
+    if (!store) return 1;
+    const Played played = play(options, *store);
+    store->save();
+    engine::ProgressStore::setCurrent(nullptr);
+    if (!played.summary) return played.exitStatus;
+
+    std::cout << summaryLine(*played.summary) << "\n";
+    if (options.reportFile) {
+        std::ofstream out(*options.reportFile);
+        out << summaryJson(*played.summary);
+        if (!out) {
+            std::cerr << "sideslip: could not write the report to " << *options.reportFile << "\n";
+            return 1;
+        }
+    }
+    return played.exitStatus;
+}
+
+int runAutoplayDemo(const Options& options, const std::string& reason) {
+    Options demo = options;
+    demo.headless = true;
+    demo.autoplay = 1;
+    const std::string playing = "sideslip: " + reason + "; playing level 1 headless on ";
+    if (demo.dataDir) {
+        std::cerr << playing << "the data directory " << *demo.dataDir << "\n";
+        return runAutoplay(demo);
+    }
+
+    std::string pattern = (std::filesystem::temp_directory_path() / "sideslip-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        std::cerr << "sideslip: cannot make a temporary data directory in "
+                  << std::filesystem::temp_directory_path() << "\n";
+        return 1;
+    }
+    demo.dataDir = pattern;
+    std::cerr << playing << "a fresh data directory (" << pattern << ")\n";
+    const int status = runAutoplay(demo);
+    std::error_code ignored;
+    std::filesystem::remove_all(pattern, ignored);
+    return status;
+}
+
+}  // namespace app
