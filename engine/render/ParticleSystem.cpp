@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
@@ -58,6 +60,13 @@ void ParticleSystem::spawn(Vector3 position, Vector3 extraVelocity) {
 }
 
 void ParticleSystem::onLateUpdate() {
+    if (!sceneObject().runtime().presented()) {
+        // Nobody sees them: none are kept, and none are owed when somebody looks again.
+        particles_.clear();
+        owed_ = 0;
+        hasLastPosition_ = false;
+        return;
+    }
     const float dt = Time::deltaTime();
     const Vector3 here = transform().position();
     if (dt > 0) {

@@ -116,3 +116,20 @@ TEST(ParticleSystem, APausedGameHoldsItsSmoke) {
 }
 
 }  // namespace
+
+// A run nobody watches (the headless autoplay) keeps no particles and owes none afterwards.
+TEST(ParticleSystemUnseen, KeepsNothingWhileTheRunIsNotPresented) {
+    engine::Runtime rt;
+    auto& p = engine::SceneObject::create("Smoke").addComponent<engine::ParticleSystem>();
+    p.emitting = true;
+    p.rateOverTime = 60;
+    p.lifetime = 5;
+    rt.runFrames(30);
+    ASSERT_GT(p.aliveCount(), 20);
+    rt.setPresented(false);
+    rt.runFrames(30);
+    EXPECT_EQ(p.aliveCount(), 0);
+    rt.setPresented(true);
+    rt.runFrames(1);
+    EXPECT_LE(p.aliveCount(), 2) << "nothing owed from the unseen frames";
+}
