@@ -5,7 +5,7 @@
 //
 //   median at Low <= 3 ms   High    (the sun's shadow from a 2048² map, the edge filter)
 //   median at Low <= 7 ms   Medium  (the sun's shadow from a 1024² map, full resolution)
-//   otherwise               Low     (three quarters of the resolution, the blob under the car)
+//   otherwise               Low     (three quarters of the resolution, the blob, a plain sky)
 //
 // Medium and High draw 1/0.75² ≈ 1.8 times Low's pixels, with the shadow pass and its lookup
 // on every lit pixel; High adds the edge filter, a full-screen pass. Multisampling is left off

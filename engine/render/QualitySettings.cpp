@@ -6,9 +6,9 @@
 namespace engine {
 
 QualitySettings::QualitySettings(Runtime& /*runtime*/)
-    : levels_{{"Low", 0.75f, 0, true, false, 0},
-              {"Medium", 1.0f, 0, true, false, 1024},
-              {"High", 1.0f, 0, true, true, 2048}},
+    : levels_{{"Low", 0.75f, 0, true, false, false, false, 0},
+              {"Medium", 1.0f, 0, true, true, true, false, 1024},
+              {"High", 1.0f, 0, true, true, true, true, 2048}},
       level_(2) {}
 
 QualitySettings& QualitySettings::state() {

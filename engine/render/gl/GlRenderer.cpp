@@ -87,7 +87,9 @@ GlRenderer::GlRenderer(Runtime& runtime, Window& window)
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, asphaltTextureSize, asphaltTextureSize, 0, GL_RED,
                  GL_UNSIGNED_BYTE, grain.data());
     glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    // One mip level a pixel (no blend between two): half the texel reads, and the grain is fine
+    // enough that the step between levels does not show.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -149,6 +151,10 @@ void GlRenderer::render() {
     if (screenshotFile_) takeScreenshot(width, height);
     window_->swap();
     meshes_.collect();
+}
+
+int GlRenderer::litFeatures(const Material& material) {
+    return (material.groundDetail ? litDetail : 0) | (material.specular > 0 ? litSpecular : 0);
 }
 
 GlRenderer::LitProgram& GlRenderer::litProgram(int features) {
@@ -240,12 +246,12 @@ void GlRenderer::drawCamera(Camera& camera, float aspect) {
     ++cameraPass_;
     const Vector3 toLight = (lightDirection * -1.0f).normalized();
     const bool shadowed = shadowMapSize > 0;
+    const int levelFeatures = quality.groundDetail ? ~0 : ~litDetail;
     // The variant a draw needs, made ready for this camera the first time it is used.
     const LitProgram* current = nullptr;
     auto use = [&](const DrawItem& item) {
-        const int features = (item.material->groundDetail ? litDetail : 0) |
-                             (shadowed ? litShadow : 0) |
-                             (item.material->specular > 0 ? litSpecular : 0);
+        const int features =
+            (litFeatures(*item.material) & levelFeatures) | (shadowed ? litShadow : 0);
         LitProgram& lit = litProgram(features);
         if (&lit == current) return;
         current = &lit;
@@ -291,6 +297,10 @@ void GlRenderer::drawCamera(Camera& camera, float aspect) {
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
+    // Grouped by program, so each variant is switched to once.
+    std::stable_sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+        return litFeatures(*a.material) < litFeatures(*b.material);
+    });
     for (const DrawItem& item : opaque) draw(item);
 
     // The sky where nothing was drawn: at the far plane, after the opaque surfaces, so the
@@ -307,7 +317,7 @@ void GlRenderer::drawCamera(Camera& camera, float aspect) {
     glUniform3f(sky_.uniform("zenithColor"), zenithColor.r, zenithColor.g, zenithColor.b);
     glUniform3f(sky_.uniform("horizonColor"), horizonColor.r, horizonColor.g, horizonColor.b);
     glUniform3f(sky_.uniform("fogColor"), fogColor.r, fogColor.g, fogColor.b);
-    skyTriangle_->draw();
+    if (quality.skyGradient) skyTriangle_->draw();
     current = nullptr;
 
     // Translucent surfaces lie on others (skid marks on the road): no depth writes, and pulled

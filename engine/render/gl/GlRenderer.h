@@ -77,6 +77,8 @@ private:
         GLint model = -1, normal = -1, color = -1, unlit = -1, specular = -1, shininess = -1;
     };
     LitProgram& litProgram(int features);
+    // The variant bits a material asks for (the shadow is the level's).
+    static int litFeatures(const class Material& material);
     std::array<LitProgram, 8> lit_;
     std::uint64_t cameraPass_ = 0;
     ShaderProgram sky_;

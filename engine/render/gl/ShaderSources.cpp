@@ -22,26 +22,41 @@ uniform mat4 viewProjection;
 uniform mat3 normalMatrix;
 uniform mat4 lightViewProjection;  // orthographic, so the map's coordinates interpolate exactly
 uniform vec3 eyePosition;
+)" SIDESLIP_FOG R"(
+// Software GL pays for every value carried to the pixels, so each variant carries only its own.
 out vec3 worldNormal;
-out vec3 worldPosition;
 out vec4 vertexColor;
+out float fog;  // share of the haze over the surface, worked out per vertex
+#if defined(DETAIL) || defined(SPECULAR)
+out vec3 worldPosition;
+#endif
+#ifdef SHADOW
 out vec3 mapPosition;
-out float eyeDistance;
+#endif
 void main() {
     worldNormal = normalMatrix * normal;
     vertexColor = color;
     vec4 world = model * vec4(position, 1.0);
+#if defined(DETAIL) || defined(SPECULAR)
     worldPosition = world.xyz;
+#endif
+#ifdef SHADOW
     mapPosition = (lightViewProjection * world).xyz * 0.5 + 0.5;
-    eyeDistance = length(eyePosition - world.xyz);
+#endif
+    fog = fogAmount(length(eyePosition - world.xyz));
     gl_Position = viewProjection * world;
 }
 )",
-                       SIDESLIP_FOG R"(in vec3 worldNormal;
-in vec3 worldPosition;
+                       R"(in vec3 worldNormal;
 in vec4 vertexColor;
+in float fog;
+uniform vec3 fogColor;
+#if defined(DETAIL) || defined(SPECULAR)
+in vec3 worldPosition;
+#endif
+#ifdef SHADOW
 in vec3 mapPosition;
-in float eyeDistance;
+#endif
 uniform vec4 materialColor;
 uniform vec3 toLight;
 uniform vec3 lightColor;
@@ -78,7 +93,7 @@ void main() {
     lit += lightColor * (specular * sun * shine);
 #endif
     vec3 shown = mix(lit, base.rgb, unlit);
-    fragColor = vec4(mix(shown, fogColor, fogAmount(eyeDistance)), base.a);
+    fragColor = vec4(mix(shown, fogColor, fog), base.a);
 }
 )"};
 
@@ -96,26 +111,25 @@ void main() {
 
 const ShaderSource sky{"sky", "",
                        R"(layout(location = 0) in vec2 corner;
-out vec2 screen;
-void main() {
-    screen = corner;
-    gl_Position = vec4(corner, 1.0, 1.0);
-}
-)",
-                       R"(in vec2 screen;
 uniform vec3 eyeForward;
 uniform vec3 eyeRight;  // scaled by the view's half width at unit distance
 uniform vec3 eyeUp;     // scaled by the view's half height at unit distance
+out vec3 ray;           // the view ray through the pixel, unnormalised (linear across the screen)
+void main() {
+    ray = eyeForward + corner.x * eyeRight + corner.y * eyeUp;
+    gl_Position = vec4(corner, 1.0, 1.0);
+}
+)",
+                       R"(in vec3 ray;
 uniform vec3 zenithColor;
 uniform vec3 horizonColor;
 uniform vec3 fogColor;
 out vec4 fragColor;
 void main() {
-    vec3 ray = normalize(eyeForward + screen.x * eyeRight + screen.y * eyeUp);
-    float up = ray.y;
-    vec3 above = mix(horizonColor, zenithColor, pow(clamp(up, 0.0, 1.0), 0.55));
+    float up = ray.y * inversesqrt(dot(ray, ray));
+    vec3 above = mix(horizonColor, zenithColor, sqrt(clamp(up, 0.0, 1.0)));
     // Just above the horizon the sky sinks into the haze the fog lays over the far ground.
-    vec3 shown = mix(fogColor, above, smoothstep(-0.02, 0.08, up));
+    vec3 shown = mix(fogColor, above, clamp((up + 0.02) * 10.0, 0.0, 1.0));
     fragColor = vec4(shown, 1.0);
 }
 )"};
