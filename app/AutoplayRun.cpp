@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <nlohmann/json.hpp>
+#include <vector>
 
 #include "app/Autoplay.h"
 #include "app/HeadlessRun.h"
@@ -13,14 +15,29 @@
 #include "app/StoreOpening.h"
 #include "engine/core/Runtime.h"
 #include "engine/store/ProgressStore.h"
+#include "game/level/DriftPlot.h"
+#include "game/level/DriftTelemetry.h"
 
 namespace app {
 namespace {
 
 struct Played {
+    Played(int status, std::optional<AutoplaySummary> played = {})
+        : exitStatus(status), summary(std::move(played)) {}
+
     int exitStatus = 0;
     std::optional<AutoplaySummary> summary;
+    std::vector<game::DriftRecord> drifts;  // the level's telemetry at its end
+    double levelSeconds = 0;                // s of game time the telemetry covers
 };
+
+// The level's drifts, read while its scene is still loaded.
+void keepTelemetry(const engine::Runtime& runtime, Played& played) {
+    if (const auto* telemetry = runtime.findObjectOfType<game::DriftTelemetry>()) {
+        played.drifts = telemetry->drifts();
+        played.levelSeconds = telemetry->now();
+    }
+}
 
 Played play(const Options& options, engine::ProgressStore& store) {
     engine::Runtime runtime;
@@ -35,7 +52,9 @@ Played play(const Options& options, engine::ProgressStore& store) {
     });
     try {
         const AutoplaySummary summary = autoplay.play(*options.autoplay);
-        return {summary.outcome.won ? 0 : Autoplay::lostExitStatus, summary};
+        Played played{summary.outcome.won ? 0 : Autoplay::lostExitStatus, summary};
+        keepTelemetry(runtime, played);
+        return played;
     } catch (const StepFailure& failure) {
         std::cerr << "sideslip: autoplay level " << *options.autoplay << ": " << failure.what()
                   << "\n";
@@ -58,9 +77,20 @@ int runAutoplay(const Options& options) {
     if (!played.summary) return played.exitStatus;
 
     std::cout << summaryLine(*played.summary) << "\n";
+    if (options.plotFile) {
+        const std::string title = "autoplay level " + std::to_string(*options.autoplay);
+        if (const auto problem = game::writeDriftPlot(played.drifts, title, *options.plotFile,
+                                                      played.levelSeconds)) {
+            std::cerr << "sideslip: " << *problem << "\n";
+            return 1;
+        }
+    }
     if (options.reportFile) {
+        // The summary's figures, then the drifts of the level's telemetry.
+        nlohmann::ordered_json report = nlohmann::ordered_json::parse(summaryJson(*played.summary));
+        report["telemetry"] = nlohmann::ordered_json::parse(game::driftsJson(played.drifts));
         std::ofstream out(*options.reportFile);
-        out << summaryJson(*played.summary);
+        out << report.dump(2) << "\n";
         if (!out) {
             std::cerr << "sideslip: could not write the report to " << *options.reportFile << "\n";
             return 1;

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 
 #include "app/AutoplayRun.h"
@@ -55,8 +56,8 @@ bool parseDouble(const std::string& text, double& out) {
 
 std::string usageLine() {
     return "usage: sideslip [--help] [--headless] [--frames N] [--fps F] [--data-dir DIR] "
-           "[--testdrive drift [--report FILE] [--wav FILE]] [--script FILE] "
-           "[--autoplay L [--report FILE]] "
+           "[--testdrive drift [--report FILE] [--wav FILE] [--plot FILE]] [--script FILE] "
+           "[--autoplay L [--report FILE] [--plot FILE]] "
            "[--screenshot FILE] [--no-vsync] [--keyboard | --touch] [--list-widgets SCENE] "
            "[--services FILE] [--seed N] [--balance [--balance-cars LIST] [--balance-levels LIST] "
            "[--report FILE]]";
@@ -83,6 +84,8 @@ std::string helpText() {
            "                   as JSON\n"
            "  --wav FILE       with --testdrive: also write what the drive sounded like to\n"
            "                   FILE (16-bit stereo WAV, mixed without a sound device)\n"
+           "  --plot FILE      with --testdrive or --autoplay: also draw the drift telemetry\n"
+           "                   (slip angle, speed, multiplier, points) into FILE (.png, .svg)\n"
            "  --script FILE    with --headless: run the scenario in FILE frame by frame\n"
            "                   (docs/scenarios.md); exit 1 when a step fails, 2 when the\n"
            "                   file is not a valid scenario\n"
@@ -151,6 +154,13 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             const std::string* v = value("FILE");
             if (!v || v->empty()) return fail("--report needs a file");
             options.reportFile = *v;
+        } else if (arg == "--plot") {
+            const std::string* v = value("FILE");
+            if (!v || v->empty()) return fail("--plot needs a file");
+            const std::string extension = std::filesystem::path(*v).extension().string();
+            if (extension != ".png" && extension != ".svg")
+                return fail("--plot: \"" + *v + "\" is neither a .png nor a .svg file");
+            options.plotFile = *v;
         } else if (arg == "--wav") {
             const std::string* v = value("FILE");
             if (!v || v->empty()) return fail("--wav needs a file");
@@ -225,6 +235,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             "--balance runs on its own scratch store (not with --testdrive, --script, "
             "--frames or --data-dir)");
     if (options.wavFile && !options.testDrive) return fail("--wav goes with --testdrive");
+    if (options.plotFile && !options.testDrive && !options.autoplay)
+        return fail("--plot goes with --testdrive or --autoplay");
     if (options.listWidgets && (options.testDrive || options.screenshot))
         return fail("--list-widgets runs on its own (not with --testdrive or --screenshot)");
     if (options.script && !options.headless) return fail("--script runs headless: add --headless");

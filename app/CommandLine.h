@@ -16,6 +16,7 @@ struct Options {
     std::optional<std::string> testDrive;   // a scripted drive to run instead of the game ("drift")
     std::optional<std::string> reportFile;  // where a scripted drive writes its figures (JSON)
     std::optional<std::string> wavFile;     // where a scripted drive writes what it sounded like
+    std::optional<std::string> plotFile;    // where a scripted drive draws its drift telemetry
     std::optional<std::string> screenshot;  // PNG of the frame after the run's frames (window)
     bool vsync = true;                      // off to measure the frame rate
     bool keyboard = false;                  // drive with the keyboard instead of touch controls

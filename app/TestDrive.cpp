@@ -7,6 +7,7 @@
 #include "engine/audio/AudioCapture.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
+#include "game/level/DriftPlot.h"
 #include "game/vehicle/sound/Vexa_CarSounds.h"
 #include "scenes/ScriptedDrift.h"
 
@@ -40,6 +41,13 @@ int runTestDrive(const Options& options) {
         report.entrySpeed, report.slideSeconds, report.longestSlideSeconds, report.peakBodySlip,
         report.pointsBanked, report.multiplierAtClose, report.coins,
         report.spunOut ? ", SPUN OUT" : "");
+    if (options.plotFile) {
+        if (const auto problem = game::writeDriftPlot(report.drifts, "test drive \"drift\"",
+                                                      *options.plotFile, report.runSeconds)) {
+            std::cerr << "sideslip: " << *problem << "\n";
+            return 1;
+        }
+    }
     if (options.reportFile) {
         std::ofstream out(*options.reportFile);
         out << report.toJson();

@@ -1,7 +1,7 @@
 # The dependency arrows, kept by the build: a source file may include a project header only
 # from its own library or from a library its library links (directly or through others), a
 # folder named internal/ is private to the folder above it, and the third-party headers of
-# SDL, OpenGL, Bullet and SQLite stay inside the libraries that wrap them.
+# SDL, OpenGL, Bullet, SQLite, libpng and cairo stay inside the libraries that wrap them.
 #
 # sideslip_include_rules() runs once at the end of configuration: it records every project
 # library (its folder and what it may reach) in include_rules.cmake in the build directory,

@@ -5,6 +5,7 @@
 #include "engine/content/ContentPaths.h"
 #include "engine/core/Runtime.h"
 #include "game/level/DriftManager.h"
+#include "game/level/DriftTelemetry.h"
 #include "game/progress/ExitDemo.h"
 #include "game/vehicle/settings/Vexa_SceneManager.h"
 #include "game/vehicle/settings/Vexa_Settings.h"
@@ -50,6 +51,8 @@ DriftPad assembleDriftPad(std::string_view sceneFile, std::string_view carOverri
         scorer.driftTime = driftTime;
         scorer.roadDetection = roadDetection;
         pad.scorer = &scorer;
+        pad.telemetry = &scorerObject.addComponent<game::DriftTelemetry>();
+        pad.telemetry->scorer = scorer;
 
         pad.car = assembleCar(carFile, pad.track.spawnPosition + engine::Vector3{0, 0.5f, 0},
                               pad.track.spawnRotation);

@@ -18,6 +18,7 @@
 
 namespace game {
 class DriftManager;
+class DriftTelemetry;
 class Vexa_SceneManager;
 }  // namespace game
 
@@ -30,6 +31,7 @@ struct DriftPad {
     AssembledCar car;
     game::Vexa_SceneManager* registry = nullptr;
     game::DriftManager* scorer = nullptr;
+    game::DriftTelemetry* telemetry = nullptr;  // beside the scorer
     MobileControls controls;
 };
 

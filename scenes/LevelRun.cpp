@@ -9,10 +9,12 @@
 #include "engine/content/ContentPaths.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Timeline.h"
+#include "engine/ui/LineGraph.h"
 #include "engine/ui/TextLabel.h"
 #include "game/ads/AdCallBacks.h"
 #include "game/ads/PromotionLinks.h"
 #include "game/level/ClosePanel.h"
+#include "game/level/DriftGraph.h"
 #include "game/level/GameManager.h"
 #include "game/level/LapsComplete.h"
 #include "game/level/Timer.h"
@@ -70,6 +72,8 @@ constexpr const char* lapLabel = "LapsText";
 constexpr const char* clockLabel = "TimeDisplay";
 constexpr const char* wrongWayNotice = "WrongWayNotice";
 constexpr const char* tutorialOverlay = "tutorial_button";
+constexpr const char* replayStatusLabel = "ReplayStatusText";
+constexpr const char* resultDriftPlots[] = {"MissionWinDriftPlot", "LevelFailDriftPlot"};
 
 void requireFields(const PanelFile& file, const FieldsOfFile& fields) {
     for (const TextField& f : fields.texts) file.require(f.name, WidgetType::Text);
@@ -176,6 +180,14 @@ LevelRun assembleLevelRun(const LevelRunSettings& settings) {
 
         hudPanel.root->addComponent<game::WrongWayNotice>().notice =
             hudPanel.object(wrongWayNotice);
+        for (const char* plot : resultDriftPlots) {
+            if (!settings.telemetry || !panels.find(plot)) continue;
+            auto& graph = panelsPanel.object(plot)->addComponent<game::DriftGraph>();
+            graph.graph = panelsPanel.component<engine::LineGraph>(plot);
+            graph.telemetry = *settings.telemetry;
+        }
+        if (hud.find(replayStatusLabel))
+            run.replayStatus = hudPanel.component<TextLabel>(replayStatusLabel);
         SceneObject& crossad = *panelsPanel.object("crossad");
         crossad.addComponent<game::ClosePanel>().panel = crossad;
 

@@ -8,7 +8,9 @@
 //                           "TimeDisplay", the "WrongWayNotice") and the big "Start_Counting"
 //   ui/level_panels.json    "PausePanel", "MissionWinPanel", "LevelFailPanel", the
 //                           cross-promotion panel "crossad" and the "FreeCoinBox", with their
-//                           labels named after the controller's fields
+//                           labels named after the controller's fields, and the result
+//                           panels' drift plots "MissionWinDriftPlot" and "LevelFailDriftPlot"
+//                           (graphs, optional)
 //   ui/level_tutorial.json  the overlay "tutorial_button", whose tap calls Tutorial.tapToStart
 //
 // Buttons reach the controller by name ("GameManager", GameManager.Buttons with a key). The
@@ -23,11 +25,13 @@ namespace engine {
 class AudioSource;
 class CanvasGroup;
 class Runtime;
+class TextLabel;
 class Timeline;
 }  // namespace engine
 
 namespace game {
 class AdCallBacks;
+class DriftTelemetry;
 class GameManager;
 class LapsComplete;
 class Timer;
@@ -46,6 +50,8 @@ struct LevelRunSettings {
     // From the track part.
     engine::CanvasGroup* controls = nullptr;  // the driving controls' fade
     game::LapsComplete* laps = nullptr;       // the finish line's lap counter
+    // Optional: the drift telemetry that the result panels' drift plots show.
+    game::DriftTelemetry* telemetry = nullptr;
 
     int levelTime = 90;  // s on the clock
     // Stopped while the tutorial holds the game; none: the level gets a music source of its
@@ -66,6 +72,7 @@ struct LevelRun {
     game::Tutorial* tutorial = nullptr;
     engine::Timeline* startCounting = nullptr;
     game::AdCallBacks* ads = nullptr;
+    engine::TextLabel* replayStatus = nullptr;  // the HUD's "ReplayStatusText", when it has one
 };
 
 // Builds in the current runtime, as one assembly. A bad panel file, one that lacks a widget the

@@ -1,6 +1,8 @@
 #include "scenes/LevelScene.h"
 
 #include <cmath>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "engine/core/MathUtil.h"
@@ -23,6 +25,7 @@
 #include "game/progress/ProgressKeys.h"
 #include "scenes/BuildScenes.h"
 #include "scenes/KeyHint.h"
+#include "scenes/LevelReplay.h"
 
 namespace scenes {
 namespace {
@@ -41,7 +44,7 @@ SceneObject& addFrontPoint(const AssembledCar& car) {
 
 // The roster at the start, all inactive, then the chooser that activates one of them when the
 // scene is created, and the control-scheme and wheel choices. Returns the car it will activate.
-AssembledCar assembleCars(const Track& track, LevelScene& scene) {
+AssembledCar assembleCars(const Track& track, LevelScene& scene, std::optional<int> watchedCar) {
     const engine::Vector3 start = carStartPosition(track);
     for (int index = 0; index < rosterSize; ++index) {
         AssembledCar car =
@@ -60,8 +63,10 @@ AssembledCar assembleCars(const Track& track, LevelScene& scene) {
     SceneObject::create("WheelsChange").addComponent<game::WheelsChange>();
 
     // The chooser warns about a stored index outside the roster when it wraps it.
-    const int stored = engine::ProgressStore::current().getInt(game::keys::CurrentCar);
-    return scene.cars[static_cast<std::size_t>(engine::math::wrapIndex(stored, rosterSize))];
+    const int stored =
+        watchedCar ? *watchedCar : engine::ProgressStore::current().getInt(game::keys::CurrentCar);
+    scene.carIndex = engine::math::wrapIndex(stored, rosterSize);
+    return scene.cars[static_cast<std::size_t>(scene.carIndex)];
 }
 
 // What the level adds to the track's plain objects: the lap counter, the checkpoints and the
@@ -103,9 +108,11 @@ std::string levelTrackFile(int level) {
 LevelScene assembleLevelScene(int level) {
     const std::string trackFile = levelTrackFile(level);
     LevelScene scene;
+    std::shared_ptr<const game::RunRecording> watched = watchedRun(level);
+    const std::optional<int> watchedCar = watched ? std::optional<int>(watched->car) : std::nullopt;
     engine::Runtime::current().assemble([&] {
         scene.trackScene = assembleTrackScene(
-            trackFile, [&scene](const Track& track) { return assembleCars(track, scene); });
+            trackFile, [&](const Track& track) { return assembleCars(track, scene, watchedCar); });
         const Track& track = scene.trackScene.track;
         addTrackParts(track, scene);
         assembleKeyHint();
@@ -113,9 +120,13 @@ LevelScene assembleLevelScene(int level) {
         LevelRunSettings settings;
         settings.controls = scene.trackScene.controls.fade;
         settings.laps = scene.laps;
+        settings.telemetry = scene.trackScene.telemetry;
         settings.levelTime = static_cast<int>(std::lround(track.description.LevelTime));
         scene.run = assembleLevelRun(settings);
         scene.ready = &bindWheelChange(*scene.chooser);
+        scene.replay = assembleLevelReplay(level, *scene.trackScene.car.controller, scene.carIndex,
+                                           *scene.chooser, *scene.run.manager, std::move(watched),
+                                           trackFile, scene.run.replayStatus);
     });
     return scene;
 }

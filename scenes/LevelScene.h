@@ -18,12 +18,15 @@
 //                       from the track file), "Tutorial" and "Start_Counting" (see LevelRun)
 //   "PlayerCarReady"    its start-of-level event fits the chosen wheels
 //                       (ChoosePlayerCar.WheelChange) once the chosen car has registered
+//   the replay part     "RunRecorder", or "RunPlayback" when the best run is watched
+//                       (see LevelReplay)
 //
 // The scorer comes before the controller and the countdown, the facade before the controller.
 #include <string>
 #include <vector>
 
 #include "scenes/CarAssembler.h"
+#include "scenes/LevelReplay.h"
 #include "scenes/LevelRun.h"
 #include "scenes/TrackScene.h"
 
@@ -44,6 +47,8 @@ struct LevelScene {
     game::AIControl* waypoints = nullptr;
     LevelRun run;
     game::PlayerCarReady* ready = nullptr;
+    int carIndex = 0;  // the roster index of the car driven
+    LevelReplay replay;
 };
 
 // The track file of level `level` (1 … levelCount of the scene list), relative to the content

@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LineGraph.h"
 #include "engine/ui/PointerEventDispatcher.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextLabel.h"
@@ -109,6 +110,9 @@ private:
             case WidgetType::DragArea:
                 image(w, o);
                 o.addComponent<game::Vexa_UIDrag>();
+                break;
+            case WidgetType::Graph:
+                o.addComponent<engine::LineGraph>().color = w.color;
                 break;
         }
     }

@@ -184,6 +184,9 @@ std::vector<std::string_view> allowedKeys(WidgetType type) {
         case WidgetType::Group:
             add({"alpha"});
             break;
+        case WidgetType::Graph:
+            add({"color"});
+            break;
         case WidgetType::Button:
             add({"color", "look", "interactable", "onClick"});
             break;
@@ -273,6 +276,7 @@ void readTypeFields(const ContentNode& node, WidgetSpec& w) {
         case WidgetType::Panel:
         case WidgetType::Image:
         case WidgetType::DragArea:
+        case WidgetType::Graph:
             break;
     }
 }
@@ -289,7 +293,7 @@ WidgetSpec readWidget(const ContentNode& node, std::set<std::string>& names) {
     w.pointer = node.pointer();
     w.type = static_cast<WidgetType>(
         node.choice("type", {"panel", "image", "text", "button", "slider", "group", "pedal",
-                             "steeringWheel", "joystick", "dragArea"}));
+                             "steeringWheel", "joystick", "dragArea", "graph"}));
     allowOnly(node, allowedKeys(w.type));
     w.name = node.string("name");
     if (w.name.empty()) node.member("name").fail("a non-empty name");
@@ -306,8 +310,9 @@ WidgetSpec readWidget(const ContentNode& node, std::set<std::string>& names) {
     return w;
 }
 
-const char* const typeNames[] = {"panel", "image", "text",          "button",   "slider",
-                                 "group", "pedal", "steeringWheel", "joystick", "dragArea"};
+const char* const typeNames[] = {"panel",    "image",    "text",  "button",
+                                 "slider",   "group",    "pedal", "steeringWheel",
+                                 "joystick", "dragArea", "graph"};
 
 void collect(const std::vector<WidgetSpec>& widgets, std::vector<const WidgetSpec*>& out) {
     for (const WidgetSpec& w : widgets) {

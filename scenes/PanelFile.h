@@ -16,8 +16,8 @@
 //
 // Every widget has
 //   name       non-empty, used by no other widget of the file nor by its canvas
-//   type       panel, image, text, button, slider, group, or a driving control: pedal,
-//              steeringWheel, joystick, dragArea
+//   type       panel, image, text, button, slider, group, graph, or a driving control:
+//              pedal, steeringWheel, joystick, dragArea
 //   rect       anchor (fraction of the parent rect, default [0.5, 0.5]), pivot (fraction of
 //              this rect, default [0.5, 0.5]), position (from the anchor to the pivot, default
 //              [0, 0]), size (> 0, default: the parent's size), rotation (degrees anticlockwise)
@@ -39,6 +39,7 @@
 //   slider     "minValue", "maxValue", "value", "onValueChanged": bound calls (as "onClick"),
 //              fired in order whenever the value changes; they take their "arg", not the value
 //   group      "alpha" (0..1): fades everything in it
+//   graph      "color" (the backdrop): a line graph that code fills (engine/ui/LineGraph.h)
 //   pedal      a button (or with "slider": true a slider) that ramps a driving input
 //   steeringWheel  "maximumAngle" (degrees), "resetSpeed" (degrees per frame),
 //                  "deadZoneRadius" (px)
@@ -73,7 +74,8 @@ enum class WidgetType {
     Pedal,
     SteeringWheel,
     Joystick,
-    DragArea
+    DragArea,
+    Graph
 };
 
 // "panel", "image", ... as the file writes it.

@@ -17,18 +17,11 @@ namespace scenes {
 namespace {
 
 using engine::Vector3;
+using game::bodySlipDegrees;
 using game::Vexa_CarControllerV3;
 
 constexpr float slideThreshold = 0.25f;  // rear right |sideways slip| that counts as a slide
 constexpr float crawlSpeed = 8;          // km/h below which the driver stops braking with the pedal
-
-// Body slip in degrees: the angle from the car's nose to its velocity in the ground plane,
-// positive when the car moves towards its own right.
-float bodySlipDegrees(const Vexa_CarControllerV3& car) {
-    const Vector3 v = car.transform().inverseTransformDirection(car.rigid->velocity());
-    if (std::hypot(v.x, v.z) < 1.0f) return 0.0f;
-    return std::atan2(v.x, v.z) * engine::math::rad2Deg;
-}
 
 // Writes the player's inputs once a frame, as the on-screen controls would.
 class DriftDriver : public engine::Behaviour {
@@ -237,6 +230,7 @@ ScriptedDriftReport runScriptedDrift(const ScriptedDriftPlan& plan, double fps,
     report.runSeconds = rt.time() - start;
     report.pointsBanked = pad.scorer->totalDriftScore;
     report.coins = game::DriftManager::earnedCoin;
+    report.drifts = pad.telemetry->drifts();
     return report;
 }
 
@@ -289,7 +283,8 @@ std::string ScriptedDriftReport::toJson() const {
         out += std::string(i ? ", " : "") + "[" + number(trace[i].time, "%.1f") + ", " +
                number(trace[i].speed, "%.2f") + ", " + number(trace[i].bodySlip, "%.2f") + "]";
     }
-    out += "]\n  }\n}\n";
+    out += "]\n  },\n";
+    out += "  \"telemetry\": " + game::driftsJson(drifts) + "\n}\n";
     return out;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "game/level/DriftTelemetry.h"
 #include "scenes/DriftPadScene.h"
 
 namespace game {
@@ -63,7 +64,8 @@ struct ScriptedDriftReport {
     // s from the last slide frame to the first frame without skid sound after it (the whole
     // rest of the run when the sound never stopped).
     double skidSoundAfterSlideSeconds = 0;
-    std::vector<SpeedSample> trace;  // every 0.5 s
+    std::vector<SpeedSample> trace;         // every 0.5 s
+    std::vector<game::DriftRecord> drifts;  // the scorer's drifts, from the pad's telemetry
 
     // Figures that are not finite are written as null (JSON has no infinity).
     std::string toJson() const;

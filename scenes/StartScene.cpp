@@ -186,6 +186,7 @@ void wireLevels(game::LevelsSelection& l, const StartPanels& p, const Economy& e
     l.amount = &p.label("amount");
     l.purchaseAmount = economy.levels;
     l.selectButton = p.object("selectButton");
+    l.watchButton = p.object("WatchBestRunButton");
 }
 
 void buildComponents(const StartPanels& p, const Showroom& showroom, const GarageContent& garage,

@@ -3,6 +3,7 @@
 #include "engine/content/ContentPaths.h"
 #include "engine/core/Runtime.h"
 #include "game/level/DriftManager.h"
+#include "game/level/DriftTelemetry.h"
 #include "game/level/TrackRespawn.h"
 #include "game/vehicle/settings/Vexa_SceneManager.h"
 #include "game/vehicle/settings/Vexa_Settings.h"
@@ -47,6 +48,8 @@ TrackScene assembleTrackScene(std::string_view trackFile, const TrackCars& cars)
         scorer.driftTime = driftTime;
         scorer.roadDetection = true;
         scene.scorer = &scorer;
+        scene.telemetry = &scorer.sceneObject().addComponent<game::DriftTelemetry>();
+        scene.telemetry->scorer = scorer;
 
         const engine::Vector3 start = scene.track.startPosition;
         const engine::Quaternion facing = scene.track.startRotation;
@@ -55,13 +58,17 @@ TrackScene assembleTrackScene(std::string_view trackFile, const TrackCars& cars)
         scene.controls = assembleMobileControls();
         assembleDriftHud(scorer);
 
-        auto& respawn = engine::SceneObject::create("Respawn").addComponent<game::TrackRespawn>();
-        respawn.waypoints = scene.track.waypoints;
-        respawn.maxDistanceFromPath = scene.track.outerLimit() + respawnMargin;
-        respawn.dropHeight = carDropHeight;
-        scene.respawn = &respawn;
+        scene.respawn = &assembleTrackRespawn(scene.track);
     });
     return scene;
+}
+
+game::TrackRespawn& assembleTrackRespawn(const Track& track) {
+    auto& respawn = engine::SceneObject::create("Respawn").addComponent<game::TrackRespawn>();
+    respawn.waypoints = track.waypoints;
+    respawn.maxDistanceFromPath = track.outerLimit() + respawnMargin;
+    respawn.dropHeight = carDropHeight;
+    return respawn;
 }
 
 }  // namespace scenes

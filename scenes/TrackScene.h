@@ -1,9 +1,9 @@
 #pragma once
 // A level-like scene on a track, for tests and tools: the track, one player car at the start,
 // the vehicle registry, a drift scorer with road detection on (slides on the grass score
-// nothing) and its HUD, the chase camera, the on-screen controls, and a TrackRespawn that puts the
-// car back on the road when it leaves the world. It is in no scene list itself; the level scenes
-// build on it with the roster's cars.
+// nothing), its telemetry and its HUD, the chase camera, the on-screen controls, and a TrackRespawn
+// that puts the car back on the road when it leaves the world. It is in no scene list itself; the
+// level scenes build on it with the roster's cars.
 #include <functional>
 #include <string_view>
 
@@ -13,6 +13,7 @@
 
 namespace game {
 class DriftManager;
+class DriftTelemetry;
 class TrackRespawn;
 class Vexa_SceneManager;
 }  // namespace game
@@ -24,6 +25,7 @@ struct TrackScene {
     AssembledCar car;
     game::Vexa_SceneManager* registry = nullptr;
     game::DriftManager* scorer = nullptr;
+    game::DriftTelemetry* telemetry = nullptr;  // beside the scorer
     MobileControls controls;
     game::TrackRespawn* respawn = nullptr;
 };
@@ -38,6 +40,10 @@ TrackScene assembleTrackScene(std::string_view trackFile, std::string_view carFi
 // camera and the controls, and returns the one the scene is driven with.
 using TrackCars = std::function<AssembledCar(const Track&)>;
 TrackScene assembleTrackScene(std::string_view trackFile, const TrackCars& cars);
+
+// The "Respawn" that puts the registry's player car back on the road of `track` when it leaves
+// the world; the scene and a ghost's world each have one.
+game::TrackRespawn& assembleTrackRespawn(const Track& track);
 
 // Where a car is set down at the start: a little above the road, so its wheels settle onto it.
 engine::Vector3 carStartPosition(const Track& track);

@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsqlite3-dev libbullet-dev nlohmann-json3-dev libpng-dev
+  libsqlite3-dev libbullet-dev nlohmann-json3-dev libpng-dev libcairo2-dev
   libsdl2-dev libsdl2-ttf-dev libepoxy-dev fonts-dejavu-core
   xvfb xauth libgl1-mesa-dri glslang-tools
 )

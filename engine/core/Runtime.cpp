@@ -17,6 +17,12 @@ std::vector<Runtime*>& liveRuntimes() {
     return live;
 }
 
+// Runtimes made current for a scope, innermost last; they come before the live list.
+std::vector<Runtime*>& scopedRuntimes() {
+    static std::vector<Runtime*> scoped;
+    return scoped;
+}
+
 template <class T, class Pred>
 void eraseIf(std::vector<T>& v, Pred pred) {
     v.erase(std::remove_if(v.begin(), v.end(), pred), v.end());
@@ -50,11 +56,21 @@ RoutineWait makeWait(WaitKind kind, double seconds) {
     return Runtime::current().makeWait(kind, seconds);
 }
 
-Runtime::Runtime() {
-    liveRuntimes().push_back(this);
+Runtime::Runtime(Role role) {
+    if (role == Role::Main) liveRuntimes().push_back(this);
 }
 
 Runtime::~Runtime() {
+    {
+        // Components going with it talk to their own runtime, whichever is current outside.
+        CurrentScope tearingDown(*this);
+        destroyEverything();
+    }
+    std::erase(liveRuntimes(), this);
+    std::erase(scopedRuntimes(), this);
+}
+
+void Runtime::destroyEverything() {
     // Objects go first: their components still talk to the services while they are destroyed.
     for (auto& object : objects_) {
         if (object->alive() && !object->parent()) destroyTree(*object);
@@ -67,16 +83,24 @@ Runtime::~Runtime() {
     serviceSlots_.clear();
     services_.clear();
     errors_.flushAll();
-    std::erase(liveRuntimes(), this);
 }
 
 Runtime& Runtime::current() {
+    if (!scopedRuntimes().empty()) return *scopedRuntimes().back();
     if (liveRuntimes().empty()) throw std::logic_error("no engine runtime is running");
     return *liveRuntimes().back();
 }
 
 bool Runtime::hasCurrent() {
-    return !liveRuntimes().empty();
+    return !scopedRuntimes().empty() || !liveRuntimes().empty();
+}
+
+Runtime::CurrentScope::CurrentScope(Runtime& runtime) {
+    scopedRuntimes().push_back(&runtime);
+}
+
+Runtime::CurrentScope::~CurrentScope() {
+    scopedRuntimes().pop_back();
 }
 
 void Runtime::setTimeScale(float scale) {
@@ -86,6 +110,26 @@ void Runtime::setTimeScale(float scale) {
         return;
     }
     timeScale_ = scale;
+}
+
+void Runtime::setFramePacer(const Component& owner, FramePacer pacer) {
+    pacer_ = std::move(pacer);
+    pacerOwner_ = &owner;
+}
+
+void Runtime::clearFramePacer() {
+    pacer_ = nullptr;
+    pacerOwner_.reset();
+}
+
+void Runtime::setPhysicsAccumulator(double seconds) {
+    if (!(seconds >= 0 && seconds <= maximumDelta)) {
+        Log::error("physics accumulator must be from 0 to " + std::to_string(maximumDelta) +
+                   " s, not " + std::to_string(seconds) + "; keeping " +
+                   std::to_string(accumulator_));
+        return;
+    }
+    accumulator_ = seconds;
 }
 
 void Runtime::setFixedStep(double seconds) {
@@ -101,16 +145,10 @@ void Runtime::setFixedStep(double seconds) {
 // ---- the frame ------------------------------------------------------------------------------
 
 void Runtime::frame(double realDeltaSeconds) {
+    const CurrentScope running(*this);
     ++frame_;
     callServices("input", &RuntimeService::beginFrame);
-
-    const double raw = std::isfinite(realDeltaSeconds) ? std::max(0.0, realDeltaSeconds) : 0.0;
-    unscaledDelta_ = std::min(raw, maximumDelta);
-    delta_ = unscaledDelta_ * timeScale_;
-    unscaledTime_ += unscaledDelta_;
-    time_ += delta_;
-    accumulator_ += delta_;
-
+    advanceClocks(realDeltaSeconds);
     runStarts();
     runPhysicsCatchUp();
 
@@ -152,6 +190,30 @@ void Runtime::frame(double realDeltaSeconds) {
 float Runtime::physicsAlpha() const {
     if (!poseInterpolation_ || inPhysics_) return 1;
     return static_cast<float>(std::clamp(accumulator_ / fixedStep_, 0.0, 1.0));
+}
+
+void Runtime::advanceClocks(double realDeltaSeconds) {
+    const auto usable = [](double seconds) {
+        return std::isfinite(seconds) ? std::max(0.0, seconds) : 0.0;
+    };
+    double raw = usable(realDeltaSeconds);
+    if (pacer_ && !pacerOwner_) clearFramePacer();
+    if (pacer_) {
+        FrameClock paced;
+        const FramePacer pacer = pacer_;  // it may replace itself while it runs
+        if (dispatch(pacerOwner_.tryGet(), "frame pacer", [&] { paced = pacer(raw); })) {
+            raw = usable(paced.unscaledDelta);
+            setTimeScale(paced.timeScale);
+        } else {
+            clearFramePacer();
+        }
+    }
+    unscaledDelta_ = std::min(raw, maximumDelta);
+    delta_ = unscaledDelta_ * timeScale_;
+    frameClock_ = {unscaledDelta_, timeScale_};
+    unscaledTime_ += unscaledDelta_;
+    time_ += delta_;
+    accumulator_ += delta_;
 }
 
 void Runtime::runFrames(int count, double framesPerSecond) {

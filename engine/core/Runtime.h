@@ -51,14 +51,29 @@ public:
     // once-a-second countdown would fall more than a second behind in a minute and a half).
     static constexpr double dueTolerance = 1e-6;
 
-    Runtime();
+    // A side runtime is a world simulated beside the running one (a ghost car's). It never
+    // becomes current by being made: it is current while it runs a frame, while it is torn
+    // down, and inside a CurrentScope.
+    enum class Role { Main, Side };
+
+    explicit Runtime(Role role = Role::Main);
     ~Runtime();
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 
-    // The runtime that game code talks to: the most recently constructed one still alive.
+    // The runtime that game code talks to: the innermost one made current for a scope (a frame
+    // runs inside one for its runtime), else the most recently constructed main one still alive.
     static Runtime& current();
     static bool hasCurrent();
+
+    // Makes a runtime the current one until the scope ends; scopes nest.
+    class CurrentScope {
+    public:
+        explicit CurrentScope(Runtime& runtime);
+        ~CurrentScope();
+        CurrentScope(const CurrentScope&) = delete;
+        CurrentScope& operator=(const CurrentScope&) = delete;
+    };
 
     // Runs one frame of `realDeltaSeconds` wall-clock time.
     void frame(double realDeltaSeconds);
@@ -77,6 +92,26 @@ public:
     void setFixedStep(double seconds);
     std::uint64_t frameCount() const { return frame_; }
     std::uint64_t physicsStepCount() const { return physicsSteps_; }
+
+    // What step 2 of the frame used, exactly: the unscaled delta and the time scale.
+    struct FrameClock {
+        double unscaledDelta = 0;  // s
+        float timeScale = 1;
+    };
+    const FrameClock& frameClock() const { return frameClock_; }
+    // An exact replay repeats a run's frames: from the next frame on, the pacer gives each
+    // frame's clock in place of the caller's real delta (which it is handed) and the time scale
+    // (which it sets). It is dropped when `owner` goes, when it throws (logged), or by
+    // clearFramePacer.
+    using FramePacer = std::function<FrameClock(double realDelta)>;
+    void setFramePacer(const Component& owner, FramePacer pacer);
+    void clearFramePacer();
+    bool hasFramePacer() const { return static_cast<bool>(pacer_); }
+    // Scaled time gathered for physics and not stepped yet (s). A replay starts from the
+    // recorded run's, since a scene loads with what the frames before it left over.
+    double physicsAccumulator() const { return accumulator_; }
+    // Accepts 0 .. maximumDelta; anything else is refused with an error line.
+    void setPhysicsAccumulator(double seconds);
     bool inPhysicsStep() const { return inPhysics_; }
     // How far the frame has come from the last physics step towards the next, 0..1, so a
     // renderer can draw bodies between their last two steps. Pose interpolation is off until a
@@ -246,6 +281,8 @@ private:
     template <class Method, class... Args>
     void callServices(const char* what, Method method, Args&... args);
     void logServiceFailure(const std::string& what, const char* message);
+    // Step 2: the frame's clocks from the caller's real delta or the pacer.
+    void advanceClocks(double realDeltaSeconds);
     void runStarts();
     void runPhysicsCatchUp();
     void runPhysicsStep();
@@ -269,6 +306,7 @@ private:
     void disableComponent(Component& component);
     void destroyTree(SceneObject& object);
     void collectGarbage();
+    void destroyEverything();
     void propagateActive(SceneObject& object, bool parentActive,
                          std::vector<SceneObject*>& changed);
 
@@ -298,6 +336,9 @@ private:
     bool poseInterpolation_ = false;
     double fixedStep_ = defaultFixedStep;
     float timeScale_ = 1.0f;
+    FrameClock frameClock_;
+    FramePacer pacer_;
+    Ref<const Component> pacerOwner_;
     bool inPhysics_ = false;
     GuiEvent guiEvent_;
     std::vector<GuiEvent> guiEvents_;  // this frame's, kept for its storage

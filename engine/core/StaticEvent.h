@@ -1,6 +1,8 @@
 #pragma once
 // Static events raised with an argument (a car spawned, a camera announced). Handlers owned by
-// a component are skipped once it is gone; each handler runs inside the dispatcher, so one
+// a component are skipped once it is gone, and while another runtime than the component's is
+// current: a world simulated beside the running one (a ghost car's) does not hear the running
+// one's events, nor it the side world's. Each handler runs inside the dispatcher, so one
 // failing handler does not stop the others.
 #include <algorithm>
 #include <cstdint>
@@ -34,9 +36,11 @@ public:
     }
     void raise(Args... args) {
         const std::vector<Entry> snapshot = handlers_;
+        const Runtime* raisedIn = Runtime::hasCurrent() ? &Runtime::current() : nullptr;
         for (const Entry& e : snapshot) {
             if (e.owned && !e.owner) continue;
             const Component* owner = e.owner.tryGet();
+            if (owner && raisedIn && &owner->sceneObject().runtime() != raisedIn) continue;
             try {
                 e.handler(args...);
             } catch (const std::exception& ex) {

@@ -11,6 +11,7 @@
 #include "game/frontend/MainMenu.h"
 #include "game/progress/NumberDisplay.h"
 #include "game/progress/Progress.h"
+#include "game/vehicle/replay/BestRuns.h"
 
 namespace game {
 
@@ -21,6 +22,7 @@ const engine::BindableOperations<LevelsSelection> bindings{
     {"NextLevel", &LevelsSelection::NextLevel},
     {"PreviousLevel", &LevelsSelection::PreviousLevel},
     {"lvlSelection", &LevelsSelection::lvlSelection},
+    {"watchBestRun", &LevelsSelection::watchBestRun},
     {"UnlockLevel", &LevelsSelection::UnlockLevel},
     {"OffAllpanels", &LevelsSelection::OffAllpanels},
     {"BackKey", &LevelsSelection::BackKey}};
@@ -37,7 +39,9 @@ engine::SceneObject& LevelsSelection::panel(int position) {
 }
 
 void LevelsSelection::UnlockLvls() {
-    if (isUnlockedByExistence(keys::Level(CurrentLevel))) {
+    const bool unlocked = isUnlockedByExistence(keys::Level(CurrentLevel));
+    if (watchButton) watchButton->setActive(unlocked && BestRuns::watchable(CurrentLevel + 1));
+    if (unlocked) {
         selectButton->setActive(true);
         amount->sceneObject().setActive(false);
         purchaseButton->setActive(false);
@@ -73,7 +77,13 @@ void LevelsSelection::browse(int step) {
     UnlockLvls();
 }
 
+void LevelsSelection::watchBestRun() {
+    lvlSelection();
+    game::watchBestRun = true;
+}
+
 void LevelsSelection::lvlSelection() {
+    game::watchBestRun = false;
     engine::ProgressStore& store = engine::ProgressStore::current();
     store.setInt(keys::CurrentLevel, CurrentLevel);
     // The load waits for the end of the frame; the steps below still run in the menu.

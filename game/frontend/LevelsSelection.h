@@ -25,6 +25,8 @@ public:
     engine::Ref<engine::TextLabel> amount;                      // price of a locked level
     std::vector<float> purchaseAmount;                          // coins, per level
     engine::Ref<engine::SceneObject> selectButton;              // shown for an unlocked level
+    // Optional: shown for an unlocked level whose best run this build can replay.
+    engine::Ref<engine::SceneObject> watchButton;
 
     void onStart() override;
 
@@ -32,6 +34,7 @@ public:
     void NextLevel();
     void PreviousLevel();
     void lvlSelection();  // start the shown level
+    void watchBestRun();  // open the shown level playing back its best run
     void UnlockLevel();   // buy the shown level
     void OffAllpanels();  // show the level started last
     void BackKey();       // leave, showing the level started last again

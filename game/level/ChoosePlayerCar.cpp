@@ -19,7 +19,8 @@ int ChoosePlayerCar::CurrentCar = 0;
 void ChoosePlayerCar::onCreate() {
     Instance = this;
     for (const engine::Ref<engine::SceneObject>& car : Cars) car->setActive(false);
-    CurrentCar = engine::ProgressStore::current().getInt(keys::CurrentCar);
+    CurrentCar =
+        carOverride ? *carOverride : engine::ProgressStore::current().getInt(keys::CurrentCar);
 
     if (Cars.empty()) {
         engine::Log::warning(name() + ": no cars to choose from; none is activated");
@@ -39,7 +40,8 @@ int ChoosePlayerCar::chosenIndex() const {
 
 void ChoosePlayerCar::WheelChange() {
     fitWheel(currentwheel);
-    currentwheel = engine::ProgressStore::current().getInt(keys::Wheel);
+    currentwheel =
+        wheelOverride ? *wheelOverride : engine::ProgressStore::current().getInt(keys::Wheel);
     if (currentwheel >= firstWheelChoice && currentwheel <= lastWheelChoice) fitWheel(currentwheel);
 }
 

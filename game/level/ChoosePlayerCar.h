@@ -3,6 +3,7 @@
 // the scene is created the chooser activates the one stored under "CurrentCar" and
 // deactivates the rest. WheelChange, which level content triggers once the car has started,
 // fits the wheel design stored under "wheel".
+#include <optional>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -22,6 +23,10 @@ public:
     static engine::Ref<ChoosePlayerCar> Instance;
     // The car index as stored, even when it had to be wrapped into the list.
     static int CurrentCar;
+
+    // A watched run drives the car and wheel design it was recorded with, not the stored ones.
+    std::optional<int> carOverride;
+    std::optional<int> wheelOverride;
 
     int index = 0;         // not read
     int currentwheel = 0;  // the wheel design fitted last

@@ -58,7 +58,7 @@ void GameManager::onCreate() {
         store.setString(keys::StartCount, keys::StartCountMarker);
     }
     startRoutine(controlsFadeName, Controllsactive_Late());
-    engine::Services::analytics().levelStart(selectedLevel);
+    if (banksRun) engine::Services::analytics().levelStart(selectedLevel);
 }
 
 void GameManager::showBalanceAndBest() {
@@ -92,9 +92,9 @@ engine::Routine GameManager::Recording_Late() {
 
 // ---- the end of the level -------------------------------------------------------------------
 
-bool GameManager::endLevel() {
-    if (ended_) return false;
-    ended_ = true;
+bool GameManager::endLevel(Result result) {
+    if (levelEnded()) return false;
+    result_ = result;
     // Nothing of the run goes on behind the result: no recording starts, the controls stay
     // hidden and the clock cannot fail the level afterwards.
     stopRoutine(recordingName);
@@ -115,22 +115,22 @@ void GameManager::beginResult() {
 }
 
 void GameManager::GameWin() {
-    if (!endLevel()) return;
+    if (!endLevel(Result::Won)) return;
     beginResult();
     MissionWinPanel->setActive(true);
     ScoreInPlayerPref();
     Score_panel->setActive(false);
     Vexa_CarControllerV3::instance->canControl = false;
-    engine::Services::analytics().levelComplete(selectedLevel);
+    if (banksRun) engine::Services::analytics().levelComplete(selectedLevel);
 }
 
 void GameManager::LevelFail() {
-    if (!endLevel()) return;
+    if (!endLevel(Result::Failed)) return;
     beginResult();
     ScoreInPlayerPref();
     Score_panel->setActive(false);
     LevelFailPanel->setActive(true);
-    engine::Services::analytics().levelFail(selectedLevel);
+    if (banksRun) engine::Services::analytics().levelFail(selectedLevel);
 }
 
 void GameManager::ScoreInPlayerPref() {
@@ -138,6 +138,7 @@ void GameManager::ScoreInPlayerPref() {
     const std::string earnedText = std::to_string(earned);
     EarnedCoins_Complete->text = earnedText;
     EarnedCoins_Fail->text = earnedText;
+    if (!banksRun) return;  // the labels keep the balance and best shown at the start
 
     engine::ProgressStore& store = engine::ProgressStore::current();
     const float coins = static_cast<float>(earned);

@@ -69,6 +69,9 @@ public:
 
     // Settings. The store page of another game of ours, opened by "rateorchid".
     std::string rateorchidAddress = "https://store.example.com/app/sideslip-rally";
+    // Cleared while a recorded run is watched: the level shows what the run earned but banks
+    // nothing, raises no best score and tells analytics nothing, since nobody played.
+    bool banksRun = true;
 
     void onCreate() override;
     void onStart() override;
@@ -82,20 +85,22 @@ public:
     // Closes the free-coin box over the one result or pause panel open.
     void FreeCoin_Back();
 
+    enum class Result { Playing, Won, Failed };
     // GameWin or LevelFail has run.
-    bool levelEnded() const { return ended_; }
+    bool levelEnded() const { return result_ != Result::Playing; }
+    Result result() const { return result_; }
 
 private:
     engine::Routine Controllsactive_Late();
     engine::Routine Recording_Late();
-    // The first call ends the level and returns true; later ones return false.
-    bool endLevel();
+    // The first call ends the level with `result` and returns true; later ones return false.
+    bool endLevel(Result result);
     // The recorder replays the run, a video is asked for, the controls go and scoring stops.
     void beginResult();
     engine::Timeline& startCountingTimeline() const;
     void showBalanceAndBest();
 
-    bool ended_ = false;
+    Result result_ = Result::Playing;
 };
 
 }  // namespace game

@@ -32,7 +32,7 @@ void GameManager::Buttons(const std::string& BtnName) {
         crossad->setActive(true);
     } else if (key == "crossadd") {
         runtime.loadScene(startSceneIndex);
-        engine::Services::analytics().levelQuit(selectedLevel);
+        if (banksRun) engine::Services::analytics().levelQuit(selectedLevel);
         engine::Time::setTimeScale(1);
     } else if (key == "rateorchid") {
         engine::Application::openAddress(rateorchidAddress);

@@ -6,5 +6,8 @@
 namespace game {
 
 inline int selectedLevel = 0;
+// Set by "watch best run" in level selection: the level opened next plays its best run back
+// instead of being driven. The level clears it when it reads it, so racing again plays.
+inline bool watchBestRun = false;
 
 }  // namespace game

@@ -17,6 +17,7 @@
 #include "game/progress/ProgressKeyTable.h"
 #include "game/progress/ProgressKeys.h"
 #include "tests/support/GameRun.h"
+#include "tests/support/PngRead.h"
 #include "tests/support/TempDirectory.h"
 
 namespace {
@@ -95,6 +96,21 @@ TEST(Autoplay, FromAFreshInstallWinsLevelOneThroughTheMenuAndReportsIt) {
     engine::ProgressStore store(data.path());
     EXPECT_EQ(store.getFloat(game::keys::TotalScore), figures.at("balanceAfter").get<float>());
     EXPECT_TRUE(store.hasKey(game::keys::Tutorial)) << "the tutorial was shown and tapped away";
+}
+
+TEST(Autoplay, DrawsTheLevelsDriftsAndReportsThem) {
+    TempDirectory data;
+    const fs::path plot = data.path() / "drifts.png";
+    const test::GameRun r = runGame(autoplay(2, data, "--plot " + plot.string()));
+    ASSERT_EQ(r.status, 0) << r.out;
+    const nlohmann::json drifts = report(data).at("telemetry").at("drifts");
+    EXPECT_FALSE(drifts.empty());
+    for (const auto& drift : drifts) EXPECT_FALSE(drift.at("samples").empty());
+    EXPECT_EQ(test::readPng(plot).width, 1200) << test::readPng(plot).error;
+
+    const test::GameRun bad = runGame("--headless --plot " + plot.string());
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.out.find("--plot goes with --testdrive or --autoplay"), std::string::npos);
 }
 
 TEST(Autoplay, ALockedLevelIsBoughtWhenAffordableElseRefusedWithWhy) {

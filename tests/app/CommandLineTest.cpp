@@ -7,6 +7,7 @@
 #include "app/CommandLine.h"
 #include "engine/audio/WavFile.h"
 #include "tests/support/GameRun.h"
+#include "tests/support/PngRead.h"
 #include "tests/support/TempDirectory.h"
 
 namespace {
@@ -78,12 +79,13 @@ TEST(CommandLine, TheBinaryRunsHeadlessFramesAndRefusesUnknownOptions) {
     EXPECT_NE(help.out.find("--frames N"), std::string::npos);
 }
 
-TEST(CommandLine, TheDriftTestDriveWritesItsFiguresAsJsonAndItsSoundAsWav) {
+TEST(CommandLine, TheDriftTestDriveWritesItsFiguresAsJsonItsSoundAsWavAndItsPlotAsPng) {
     test::TempDirectory dir;
     const auto report = dir.path() / "drift.json";
     const auto wav = dir.path() / "drift.wav";
+    const auto plot = dir.path() / "drift.png";
     const GameRun r = runGame("--headless --testdrive drift --report " + report.string() +
-                              " --wav " + wav.string());
+                              " --wav " + wav.string() + " --plot " + plot.string());
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("test drive \"drift\""), std::string::npos) << r.out;
     std::FILE* f = std::fopen(report.c_str(), "r");
@@ -101,9 +103,13 @@ TEST(CommandLine, TheDriftTestDriveWritesItsFiguresAsJsonAndItsSoundAsWav) {
     EXPECT_GT(sound->samples.size(), static_cast<std::size_t>(sound->sampleRate) * 2 * 8)
         << "at least 8 s of stereo";
 
+    EXPECT_EQ(test::readPng(plot).width, 1200) << test::readPng(plot).error;
+
     const GameRun alone = runGame("--headless --wav " + wav.string());
     EXPECT_EQ(alone.status, 2);
     EXPECT_NE(alone.out.find("--wav goes with --testdrive"), std::string::npos) << alone.out;
+    const auto jpeg = app::parseCommandLine({"--testdrive", "drift", "--plot", "drift.jpg"});
+    EXPECT_EQ(jpeg.error, "--plot: \"drift.jpg\" is neither a .png nor a .svg file");
 }
 
 TEST(CommandLine, TheServicesSettingsAndSeedAreTheRunsOwnAndABadFileIsNamed) {

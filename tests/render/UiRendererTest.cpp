@@ -17,6 +17,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LineGraph.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiTestInput.h"
 #include "game/vehicle/controls/Vexa_MobileButtons.h"
@@ -289,6 +290,33 @@ TEST_F(UiLooks, AHeldButtonDrawsDarkerUntilItIsLetGo) {
     drawFrame();
     EXPECT_LT(held, idle * 0.7) << "held " << held << ", idle " << idle;
     EXPECT_EQ(brightness(at("Pedal", {})), idle);
+}
+
+}  // namespace
+
+namespace {
+
+// A line graph built in code: its backdrop, a shaded span and a line scaled to its own range.
+class LineGraphDrawing : public UiLooks {};
+
+TEST_F(LineGraphDrawing, DrawsEachLineInItsOwnRangeOverTheShadedSpans) {
+    engine::SceneObject& o = scene.placed("Graph", {640, 360}, {400, 200}, nullptr);
+    auto& graph = o.addComponent<engine::LineGraph>();
+    graph.color = {0.1f, 0.1f, 0.1f, 1};
+    graph.lineWidth = 4;
+    graph.spans = {{0, 2}};
+    // 0 .. 10 both ways: the diagonal crosses the centre. A second line of another unit, 0 ..
+    // 1000 flat at its top, draws along the top edge.
+    graph.lines = {{{1, 0, 0, 1}, {{{0, 0}, {10, 10}}}}, {{0, 0, 1, 1}, {{{0, 1000}, {10, 1000}}}}};
+    drawFrame();
+    const Rgba centre = at("Graph", {});
+    EXPECT_GT(centre.r, 200) << "the red line through the centre";
+    EXPECT_LT(centre.b, 60);
+    EXPECT_GT(at("Graph", {0, 96}).b, 150) << "the blue line at the top, inside the margin";
+    const Rgba plain = at("Graph", {100, -60});
+    const Rgba shaded = at("Graph", {-160, -60});
+    EXPECT_LT(plain.r, 40) << "the backdrop";
+    EXPECT_GT(shaded.r, plain.r + 30) << "the span 0 .. 2 is shaded";
 }
 
 }  // namespace

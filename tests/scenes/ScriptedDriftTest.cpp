@@ -13,6 +13,7 @@
 #include "engine/physics/WheelCollider.h"
 #include "game/level/DriftManager.h"
 #include "game/vehicle/car/Vexa_CarControllerV3.h"
+#include "game/vehicle/replay/RunStateFigures.h"
 #include "game/vehicle/settings/Vexa_Settings.h"
 #include "game/vehicle/wheels/Vexa_WheelCollider.h"
 #include "scenes/ScriptedDrift.h"
@@ -89,81 +90,18 @@ TEST(ScriptedDrift, TwoRunsInFreshWorldsGiveTheSameFigures) {
 // how a float widens) out of the hash; it cannot make a chaotic run robust to a real change of
 // arithmetic, and is not meant to: this test runs in the Debug suite only (a Release build of
 // this test gave the same hash when it was pinned).
-struct PinnedFigures {
-    std::vector<std::pair<std::string, double>> figures;
-
-    void add(const std::string& name, double value) { figures.emplace_back(name, value); }
-    void add(const std::string& name, engine::Vector3 v) {
-        add(name + ".x", v.x);
-        add(name + ".y", v.y);
-        add(name + ".z", v.z);
-    }
-    void add(const std::string& name, engine::Quaternion q) {
-        // q and −q are the same turn: hash the one with w ≥ 0.
-        const float s = q.w < 0 ? -1.0f : 1.0f;
-        add(name + ".x", s * q.x);
-        add(name + ".y", s * q.y);
-        add(name + ".z", s * q.z);
-        add(name + ".w", s * q.w);
-    }
-
-    static std::int64_t quantised(double value) {
-        const double q = std::round(value * 1e4);
-        return q == 0 ? 0 : static_cast<std::int64_t>(q);
-    }
-    // FNV-1a over the rounded figures, eight bytes each.
-    std::uint64_t hash() const {
-        std::uint64_t h = 14695981039346656037ull;
-        for (const auto& [name, value] : figures) {
-            const auto bits = static_cast<std::uint64_t>(quantised(value));
-            for (int byte = 0; byte < 8; ++byte) {
-                h ^= (bits >> (8 * byte)) & 0xffu;
-                h *= 1099511628211ull;
-            }
-        }
-        return h;
-    }
-    std::string table() const {
-        std::string out;
-        char line[128];
-        for (const auto& [name, value] : figures) {
-            std::snprintf(line, sizeof line, "  %-22s %.4f\n", name.c_str(),
-                          static_cast<double>(quantised(value)) * 1e-4);
-            out += line;
-        }
-        return out;
-    }
-};
-
-PinnedFigures scriptedDriftFinalState() {
+// The figures and their hash are those an exact replay checks every second
+// (RunStateFigures), with the scorer's total after them.
+game::RunStateFigures scriptedDriftFinalState() {
     scenes::runScriptedDrift();
-    const game::Vexa_CarControllerV3& car = *game::Vexa_CarControllerV3::instance;
-    PinnedFigures pin;
-    pin.add("body.position", car.transform().position());
-    pin.add("body.rotation", car.transform().rotation());
-    pin.add("body.velocity", car.rigid->velocity());
-    pin.add("body.angularVelocity", car.rigid->angularVelocity());
-    const std::pair<const char*, const engine::Ref<game::Vexa_WheelCollider>*> wheels[] = {
-        {"frontLeft", &car.FrontLeftWheelCollider},
-        {"frontRight", &car.FrontRightWheelCollider},
-        {"rearLeft", &car.RearLeftWheelCollider},
-        {"rearRight", &car.RearRightWheelCollider}};
-    for (const auto& [name, wheel] : wheels) {
-        engine::WheelCollider& collider = (*wheel)->wheelCollider();
-        engine::Vector3 position;
-        engine::Quaternion rotation;
-        collider.getWorldPose(position, rotation);
-        pin.add(std::string(name) + ".position", position);
-        pin.add(std::string(name) + ".rotation", rotation);
-        pin.add(std::string(name) + ".rpm", collider.rpm());
-    }
+    game::RunStateFigures pin = game::RunStateFigures::ofCar(*game::Vexa_CarControllerV3::instance);
     pin.add("scorer.total", game::DriftManager::instance->totalDriftScore);
     return pin;
 }
 
 TEST(ScriptedDrift, TheFinalStateMatchesItsKnownGoodHash) {
     engine::Runtime rt;
-    const PinnedFigures pin = scriptedDriftFinalState();
+    const game::RunStateFigures pin = scriptedDriftFinalState();
     constexpr std::uint64_t knownGood = 0xbb1bd9525bafa966ull;
     char found[32];
     std::snprintf(found, sizeof found, "0x%016llxull", static_cast<unsigned long long>(pin.hash()));

@@ -29,6 +29,7 @@ void resetSharedState() {
     game::GameManager::instance.reset();
     game::Tutorial::instance.reset();
     game::selectedLevel = 0;
+    game::watchBestRun = false;
     game::Vexa_CameraOrbit::isDrag = false;
     game::Vexa_CameraOrbit::isMousePressed = false;
     game::AdsController::_instance.reset();

@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LineGraph.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiRect.h"
@@ -121,6 +122,8 @@ void UiRenderer::draw(const Runtime& runtime, int widthPx, int heightPx) {
                 drawImage(*image, alpha);
             } else if (const auto* label = dynamic_cast<const TextLabel*>(graphic)) {
                 drawLabel(*label, alpha);
+            } else if (const auto* graph = dynamic_cast<const LineGraph*>(graphic)) {
+                drawLineGraph(*graph, alpha);
             }
         }
     }
@@ -198,6 +201,38 @@ void UiRenderer::drawImage(const Image& image, float alpha) {
         const Color light{0.5f + color.r * 0.5f, 0.5f + color.g * 0.5f, 0.5f + color.b * 0.5f,
                           std::min(1.0f, alpha * 1.3f)};
         shapes.roundedRect(lo, hi, corner, light, lo.x + rect.size.x * slider->normalizedValue());
+    }
+    flush(whiteTexture_);
+}
+
+void UiRenderer::drawLineGraph(const LineGraph& graph, float alpha) {
+    const UiRect& rect = *graph.rect();
+    UiShapes shapes(rect, vertices_);
+    const Vector2 lo = rect.localMin();
+    const Vector2 size = rect.size;
+    shapes.roundedRect(lo, lo + size, std::min(12.0f, size.y * 0.1f),
+                       withAlpha(graph.color, alpha));
+    // The lines' box: inside the margin, below the key.
+    const Vector2 boxLo = lo + Vector2{graph.margin, graph.margin};
+    const Vector2 boxSize{std::max(1.0f, size.x - 2 * graph.margin),
+                          std::max(1.0f, size.y - 2 * graph.margin - graph.keyHeight)};
+    const Vector2 xs = graph.xRange();
+    const auto across = [&](float x) { return boxLo.x + (x - xs.x) / (xs.y - xs.x) * boxSize.x; };
+    const Color shade = withAlpha(graph.spanColor, graph.spanColor.a * alpha);
+    for (const LineGraph::Span& span : graph.spans)
+        shapes.roundedRect({across(span.from), lo.y}, {across(span.to), lo.y + size.y}, 0, shade);
+    for (const LineGraph::Line& line : graph.lines) {
+        const Vector2 ys = LineGraph::yRange(line);
+        const auto at = [&](Vector2 p) {
+            return Vector2{across(p.x), boxLo.y + (p.y - ys.x) / (ys.y - ys.x) * boxSize.y};
+        };
+        const Color color = withAlpha(line.color, line.color.a * alpha);
+        for (const auto& run : line.runs) {
+            for (std::size_t i = 1; i < run.size(); ++i) {
+                if (!std::isfinite(run[i - 1].y) || !std::isfinite(run[i].y)) continue;
+                shapes.bar(at(run[i - 1]), at(run[i]), graph.lineWidth, color);
+            }
+        }
     }
     flush(whiteTexture_);
 }

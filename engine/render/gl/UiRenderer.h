@@ -1,7 +1,7 @@
 #pragma once
 // Draws every canvas of a runtime over the current frame with OpenGL 3.3 core: images in the
 // shape and with the icon of their look (held buttons darker), text labels through SDL2_ttf,
-// all faded by their canvas groups. Call it last in a frame, with the GL
+// line graphs, all faded by their canvas groups. Call it last in a frame, with the GL
 // context current; it leaves depth testing off and alpha blending on.
 #include <vector>
 
@@ -14,6 +14,7 @@
 namespace engine {
 
 class Image;
+class LineGraph;
 class Runtime;
 class TextLabel;
 
@@ -32,6 +33,7 @@ public:
 private:
     void drawImage(const Image& image, float alpha);
     void drawLabel(const TextLabel& label, float alpha);
+    void drawLineGraph(const LineGraph& graph, float alpha);
     // Draws and clears the queued vertices with `texture`.
     void flush(GLuint texture);
 

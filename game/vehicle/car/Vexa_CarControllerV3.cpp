@@ -96,6 +96,7 @@ void Vexa_CarControllerV3::onStart() {
 void Vexa_CarControllerV3::onUpdate() {
     feedDriftScorer();
     readInputs();
+    if (InputTap* tap = inputTap()) tap->atFrame(*this);
     ResetCar();
     SteeringWheelAngle();
     indicatorTimer += engine::Time::deltaTime();
@@ -103,6 +104,7 @@ void Vexa_CarControllerV3::onUpdate() {
 }
 
 void Vexa_CarControllerV3::onPhysicsStep() {
+    if (InputTap* tap = inputTap()) tap->atPhysicsStep(*this);
     isSleeping = rigid->velocity().magnitude() < 0.01f && std::fabs(_steerInput()) < 0.01f &&
                  std::fabs(_gasInput()) < 0.01f && rigid->angularVelocity().magnitude() < 0.01f;
     TorqueCurves();
@@ -148,6 +150,16 @@ void Vexa_CarControllerV3::onContactStart(const engine::Collision& contact) {
 
 void Vexa_CarControllerV3::onDestroy() {
     OnVexaPlayerDestroyed.raise(this);
+}
+
+void Vexa_CarControllerV3::setInputTap(const engine::Component& owner, InputTap& tap) {
+    tapOwner_ = &owner;
+    tap_ = &tap;
+}
+
+void Vexa_CarControllerV3::clearInputTap() {
+    tapOwner_.reset();
+    tap_ = nullptr;
 }
 
 void Vexa_CarControllerV3::SetCanControl(bool state) {

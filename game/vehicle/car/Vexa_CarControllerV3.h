@@ -57,6 +57,21 @@ public:
         ~DriftScorer() = default;
     };
 
+    // Sees the driver inputs (throttle, brake, steering, handbrake, boost) where the car reads
+    // them: once a frame after its own input handling, and at the start of every physics step.
+    // A run recorder reads them there; an exact replay writes them.
+    class InputTap {
+    public:
+        virtual void atFrame(Vexa_CarControllerV3& car) = 0;
+        virtual void atPhysicsStep(Vexa_CarControllerV3& car) = 0;
+
+    protected:
+        ~InputTap() = default;
+    };
+    // One tap at a time; it is dropped when `owner` goes.
+    void setInputTap(const engine::Component& owner, InputTap& tap);
+    void clearInputTap();
+
     // The controller whose object was created last.
     static engine::Ref<Vexa_CarControllerV3> instance;
 
@@ -293,7 +308,12 @@ private:
     engine::Vector3 centerOfMassInCar() const;  // m, the COM marker in the car's own axes
     bool hasGroundHit(const engine::Ref<Vexa_WheelCollider>& wheel) const;
 
+    // The tap at the car's reading points, if its owner is still there.
+    InputTap* inputTap() const { return tapOwner_ ? tap_ : nullptr; }
+
     DriftScorer* scorer_ = nullptr;  // the scorer behind `manager`
+    engine::Ref<const engine::Component> tapOwner_;
+    InputTap* tap_ = nullptr;
 };
 
 }  // namespace game
