@@ -39,32 +39,17 @@ namespace {
 // slow disk) does not throw the car a whole second ahead.
 constexpr double longestFrame = 0.1;  // s
 
-// Draws the quality probe at the lowest level with vsync off for qualityProbeSeconds and
-// returns the level whose cost the median frame says the machine affords.
+// Draws the quality probe with vsync off and returns the level the machine affords.
 int probeQuality(engine::Runtime& runtime, engine::Window& window, const Options& options,
                  const std::function<double()>& step) {
-    using Clock = std::chrono::steady_clock;
-    runtime.loadSceneNow(scenes::qualityProbeSceneIndex);
-    engine::QualitySettings::setLevel(0);
     window.setVsync(false);
-    std::vector<double> frames;
-    const auto begun = Clock::now();
-    for (int frame = 0;
-         std::chrono::duration<double>(Clock::now() - begun).count() < qualityProbeSeconds &&
-         !runtime.quitRequested();
-         ++frame) {
-        const double took = step();
-        if (frame >= qualityProbeWarmUpFrames) frames.push_back(took);
-    }
+    const QualityProbe probe = probeFirstRunQuality(runtime, step);
     window.setVsync(options.vsync);
-    const double median = medianSeconds(frames);
-    const int level =
-        std::min(affordableQualityLevel(median), engine::QualitySettings::levelCount() - 1);
     const std::vector<std::string> names = engine::QualitySettings::names();
     std::printf("first start: median frame %.2f ms at %s over %zu frames; starting at %s\n",
-                median * 1000, names.front().c_str(), frames.size(),
-                names[static_cast<std::size_t>(level)].c_str());
-    return level;
+                probe.medianSeconds * 1000, names.front().c_str(), probe.frames,
+                names[static_cast<std::size_t>(probe.level)].c_str());
+    return probe.level;
 }
 
 }  // namespace

@@ -15,7 +15,9 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/WheelCollider.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/vehicle/car/CarLamps.h"
 #include "game/vehicle/car/Vexa_CarControllerV3.h"
 #include "game/vehicle/settings/Vexa_Settings.h"
 #include "game/vehicle/sound/Vexa_CarSounds.h"
@@ -323,6 +325,36 @@ const std::shared_ptr<engine::Material>& shadowMaterial() {
     return material;
 }
 
+// Brake and reversing lamps on the tail, lit by the car's inputs. Each car has its own lamp
+// materials, so one car braking lights no other's.
+void addLamps(SceneObject& root, const CarShape& shape) {
+    const float tailZ = shape.centerZ - shape.length / 2;
+    const float waistY = shape.sill + shape.waist * (shape.roof - shape.sill);
+    const float tailTop = waistY - shape.tailDrop * (waistY - shape.sill);
+    const float lampY = shape.sill + 0.78f * (tailTop - shape.sill);
+    auto& lamps = root.addComponent<game::CarLamps>();
+    lamps.brakeLamps = std::make_shared<engine::Material>("Brake Lamps", lamps.brakeOff);
+    lamps.reverseLamps = std::make_shared<engine::Material>("Reversing Lamps", lamps.reverseOff);
+    const float brakeWidth = 0.22f * shape.width, reverseWidth = 0.07f * shape.width;
+    for (const float side : {-1.0f, 1.0f}) {
+        SceneObject& brake = SceneObject::create(side < 0 ? "BrakeLampLeft" : "BrakeLampRight");
+        brake.transform().setParent(&root.transform(), false);
+        const float brakeX = side * (0.9f * shape.width / 2 - brakeWidth / 2);
+        ProceduralMeshes::attach(
+            brake,
+            ProceduralMeshes::box({brakeWidth, 0.11f, 0.06f}, {brakeX, lampY, tailZ}, brake.name()),
+            lamps.brakeLamps);
+        SceneObject& reverse =
+            SceneObject::create(side < 0 ? "ReversingLampLeft" : "ReversingLampRight");
+        reverse.transform().setParent(&root.transform(), false);
+        const float reverseX = brakeX - side * (brakeWidth / 2 + 0.01f + reverseWidth / 2);
+        ProceduralMeshes::attach(reverse,
+                                 ProceduralMeshes::box({reverseWidth, 0.08f, 0.05f},
+                                                       {reverseX, lampY, tailZ}, reverse.name()),
+                                 lamps.reverseLamps);
+    }
+}
+
 // The body and glass of the file's shape, standing on the ground where the car rests, with a
 // blob shadow under them. Wheels are fitted from the catalogue by whoever places the car (see
 // fitCatalogueWheel).
@@ -351,6 +383,7 @@ void addVisuals(SceneObject& root, AssembledCar& made, const std::filesystem::pa
     ProceduralMeshes::attach(glass, ProceduralMeshes::carGlass(shape), materials.glass);
     made.glassRenderer = glass.getComponent<engine::MeshRenderer>();
     addHoodView(root, shape);
+    addLamps(root, shape);
 
     SceneObject& shadow = SceneObject::create("BlobShadow");
     shadow.transform().setParent(&root.transform(), false);

@@ -27,6 +27,11 @@ CarMaterialPair CarMaterials::forCar(const std::filesystem::path& carFile,
     if (made) {
         at->second.body = std::make_shared<engine::Material>(displayName + " Paint", body);
         at->second.glass = std::make_shared<engine::Material>(displayName + " Glass", glass);
+        // Lacquered paint catches the sun in a soft spot; glass in a hard one.
+        at->second.body->specular = 0.45f;
+        at->second.body->shininess = 40;
+        at->second.glass->specular = 0.8f;
+        at->second.glass->shininess = 90;
     }
     return at->second;
 }

@@ -3,7 +3,9 @@
 #include <string>
 
 #include "engine/core/Runtime.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/TextLabel.h"
+#include "game/level/BankedPointsPopup.h"
 #include "game/level/DriftManager.h"
 #include "game/level/SpeedDisplay.h"
 #include "scenes/Panel.h"
@@ -11,8 +13,8 @@
 namespace scenes {
 DriftHud assembleDriftHud(game::DriftManager& scorer, std::string_view panelFile) {
     const PanelFile file = PanelFile::load(panelFile);
-    for (const char* name :
-         {"SpeedText", "DriftScoreText", "DriftFactorText", "TotalDriftScoreText"})
+    for (const char* name : {"SpeedText", "DriftScoreText", "DriftFactorText",
+                             "TotalDriftScoreText", "BankedPointsText"})
         file.require(name, WidgetType::Text);
     file.require("DriftScoreMenu");
 
@@ -27,6 +29,10 @@ DriftHud assembleDriftHud(game::DriftManager& scorer, std::string_view panelFile
         engine::SceneObject& speed = *panel.object("SpeedText");
         hud.speed = &speed.addComponent<game::SpeedDisplay>();
         hud.speed->label = speed.getComponent<engine::TextLabel>();
+        // On the canvas, which stays active while the label it shows comes and goes.
+        hud.bankedPoints = &hud.canvas->sceneObject().addComponent<game::BankedPointsPopup>();
+        hud.bankedPoints->scorer = &scorer;
+        hud.bankedPoints->label = panel.component<engine::TextLabel>("BankedPointsText");
     });
     return hud;
 }

@@ -151,6 +151,7 @@ TestTrack assembleTestTrack(const std::filesystem::path& file) {
     track.spawnPosition = d.spawnPosition;
     track.spawnRotation = d.spawnRotation;
     auto groundLook = std::make_shared<engine::Material>("Asphalt", asphaltColor);
+    groundLook->groundDetail = true;
     auto barrierLook = std::make_shared<engine::Material>("Barrier", barrierColor);
     engine::Runtime::current().assemble([&] {
         track.ground = &buildBox("Ground", d.ground, d.groundMaterial, d.groundTag, d.groundLayer);
@@ -162,9 +163,12 @@ TestTrack assembleTestTrack(const std::filesystem::path& file) {
             engine::SceneObject& road = engine::SceneObject::create("Road");
             road.transform().setPositionAndRotation(d.ground.rotation * Vector3(0, 0.02f, 0),
                                                     d.ground.rotation);
+            auto surface =
+                std::make_shared<engine::Material>("Road Surface", engine::Color::white());
+            surface->groundDetail = true;
             ProceduralMeshes::attach(
                 road, ProceduralMeshes::roadStrip(d.roadPoints, d.roadWidth, d.roadClosed, "Road"),
-                std::make_shared<engine::Material>("Road Surface", engine::Color::white()));
+                surface);
         }
         engine::SceneObject& barriers = engine::SceneObject::create("Barriers");
         for (std::size_t i = 0; i < d.barriers.size(); ++i) {

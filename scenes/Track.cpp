@@ -107,6 +107,13 @@ std::shared_ptr<engine::Material> look(const char* name) {
     return std::make_shared<engine::Material>(name, engine::Color::white());
 }
 
+// Road surfaces carry the asphalt grain.
+std::shared_ptr<engine::Material> asphalt(const char* name) {
+    auto material = look(name);
+    material->groundDetail = true;
+    return material;
+}
+
 }  // namespace
 
 Track assembleTrack(const std::filesystem::path& file) {
@@ -129,7 +136,7 @@ Track assembleTrack(const std::filesystem::path& file) {
         SceneObject& road = child("Road", root);
         groundPieces(frames, -half, half, "Road", roadTag, material("asphalt", 1.0f, 0), road,
                      track.roadPieces);
-        ProceduralMeshes::attach(road, TrackMeshes::road(line, d.roadWidth), look("Road"));
+        ProceduralMeshes::attach(road, TrackMeshes::road(line, d.roadWidth), asphalt("Road"));
 
         SceneObject& grass = child("Grass", root);
         const PhysicsMaterialRef turf = material("grass", 0.6f, 0);
@@ -163,6 +170,10 @@ Track assembleTrack(const std::filesystem::path& file) {
             track.barriers.push_back(&wall);
         }
         ProceduralMeshes::attach(walls, TrackMeshes::barriers(blocks), look("Barrier"));
+        ProceduralMeshes::attach(child("Trackside", root),
+                                 TrackMeshes::tracksideMesh(
+                                     TrackMeshes::trackside(line, d.roadWidth, d.barrierOffset())),
+                                 look("Trackside"));
 
         const TrackSpline::Sample finish = line.at(0);
         track.finishLine =

@@ -1,5 +1,6 @@
 #include "scenes/TrackMeshes.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace scenes {
@@ -22,6 +23,25 @@ constexpr float lineInset = 0.3f;           // m from the road's edge to its lin
 constexpr float kerbWidth = 1.2f;           // m, outside the road's edge
 constexpr float kerbCurvature = 1 / 70.0f;  // 1/m: bends tighter than a 70 m radius get kerbs
 constexpr float paintLift = 0.01f;          // m above the road, so paint never fights with it
+const Color coneOrange{0.98f, 0.42f, 0.05f, 1};
+constexpr float coneHeight = 0.55f;    // m
+constexpr float coneBase = 0.4f;       // m across at the foot
+constexpr float coneGap = 2.5f;        // m between the cones of a bend
+constexpr float coneClearance = 0.6f;  // m beyond the kerb's outer edge
+constexpr float postHeight = 1.1f;     // m
+constexpr float postWidth = 0.12f;     // m
+constexpr float postInset = 0.8f;      // m in front of the barrier's face
+
+// A square frustum standing at `at` from `low` to `high` metres up, `bottom` to `top` across.
+MeshBuilder::Corners frustum(Vector3 at, float low, float high, float bottom, float top) {
+    MeshBuilder::Corners k;
+    for (int i = 0; i < 8; ++i) {
+        const float half = (i & 2 ? top : bottom) / 2;
+        k[static_cast<std::size_t>(i)] =
+            at + Vector3{i & 1 ? half : -half, i & 2 ? high : low, i & 4 ? half : -half};
+    }
+    return k;
+}
 
 }  // namespace
 
@@ -125,6 +145,63 @@ std::shared_ptr<engine::Mesh> TrackMeshes::barriers(const std::vector<Block>& bl
         b.hexahedron(k);
     }
     return b.finish("Barriers");
+}
+
+TrackMeshes::Trackside TrackMeshes::trackside(const TrackSpline& centreline, float width,
+                                              float barrierOffset) {
+    Trackside places;
+    const std::vector<TrackSpline::Sample>& samples = centreline.samples();
+    const std::size_t n = samples.size();
+    if (n < 3) return places;
+    const float half = width / 2;
+    // The apex of a tight bend: the sharpest sample of its run, on the side the road turns to.
+    for (std::size_t i = 0; i < n; ++i) {
+        const float here = std::fabs(samples[i].curvature);
+        if (here <= kerbCurvature) continue;
+        if (here < std::fabs(samples[(i + n - 1) % n].curvature) ||
+            here <= std::fabs(samples[(i + 1) % n].curvature))
+            continue;
+        const TrackSpline::Sample& apex = samples[i];
+        const float inside = apex.curvature > 0 ? 1.0f : -1.0f;
+        const float off = half + kerbWidth + coneClearance;
+        for (int k = -1; k <= 1; ++k) {
+            const TrackSpline::Sample at =
+                centreline.at(apex.distance + coneGap * static_cast<float>(k));
+            places.cones.push_back(at.position + at.right * (inside * off));
+        }
+    }
+    const float off = std::max(half + kerbWidth, barrierOffset - postInset);
+    const int count = static_cast<int>(centreline.length() / postSpacing);
+    for (int k = 0; k < count; ++k) {
+        const TrackSpline::Sample at = centreline.at(postSpacing * static_cast<float>(k));
+        places.posts.push_back(at.position + at.right * off);
+        places.posts.push_back(at.position - at.right * off);
+    }
+    return places;
+}
+
+std::shared_ptr<engine::Mesh> TrackMeshes::tracksideMesh(const Trackside& places) {
+    MeshBuilder b;
+    for (const Vector3& at : places.cones) {
+        // Orange with a white band, on a dark square foot.
+        const auto across = [](float y) { return coneBase + (0.08f - coneBase) * y / coneHeight; };
+        b.color = black;
+        b.hexahedron(frustum(at, 0, 0.04f, coneBase + 0.1f, coneBase + 0.1f));
+        const float bandLow = coneHeight * 0.45f, bandHigh = coneHeight * 0.65f;
+        b.color = coneOrange;
+        b.hexahedron(frustum(at, 0.04f, bandLow, across(0.04f), across(bandLow)));
+        b.color = paint;
+        b.hexahedron(frustum(at, bandLow, bandHigh, across(bandLow), across(bandHigh)));
+        b.color = coneOrange;
+        b.hexahedron(frustum(at, bandHigh, coneHeight, across(bandHigh), across(coneHeight)));
+    }
+    for (const Vector3& at : places.posts) {
+        b.color = paint;
+        b.hexahedron(frustum(at, 0, postHeight - 0.2f, postWidth, postWidth));
+        b.color = kerbRed;
+        b.hexahedron(frustum(at, postHeight - 0.2f, postHeight, postWidth, postWidth));
+    }
+    return b.finish("Trackside");
 }
 
 }  // namespace scenes

@@ -40,6 +40,18 @@ public:
     static std::shared_ptr<engine::Mesh> finishLine(const TrackSpline::Sample& at, float width,
                                                     float depth);
     static std::shared_ptr<engine::Mesh> barriers(const std::vector<Block>& blocks);
+
+    // What stands beside the road for a sense of speed (no colliders: nothing to hit): three
+    // cones on the inside of each tight bend's apex, beyond its kerb, and a marker post every
+    // `postSpacing` metres on both sides, `barrierOffset` less a little off the centreline.
+    struct Trackside {
+        std::vector<engine::Vector3> cones;  // where each cone stands
+        std::vector<engine::Vector3> posts;  // where each post stands
+    };
+    static Trackside trackside(const TrackSpline& centreline, float width, float barrierOffset);
+    static std::shared_ptr<engine::Mesh> tracksideMesh(const Trackside& places);
+
+    static constexpr float postSpacing = 25;  // m
 };
 
 }  // namespace scenes

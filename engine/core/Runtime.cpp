@@ -189,6 +189,11 @@ void Runtime::frame(double realDeltaSeconds) {
     collectGarbage();
 }
 
+float Runtime::physicsAlpha() const {
+    if (!poseInterpolation_ || inPhysics_) return 1;
+    return static_cast<float>(std::clamp(accumulator_ / fixedStep_, 0.0, 1.0));
+}
+
 void Runtime::advanceClocks(double realDeltaSeconds) {
     const auto usable = [](double seconds) {
         return std::isfinite(seconds) ? std::max(0.0, seconds) : 0.0;

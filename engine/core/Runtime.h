@@ -115,6 +115,13 @@ public:
     // Accepts 0 .. maximumDelta; anything else is refused with an error line.
     void setPhysicsAccumulator(double seconds);
     bool inPhysicsStep() const { return inPhysics_; }
+    // How far the frame has come from the last physics step towards the next, 0..1, so a
+    // renderer can draw bodies between their last two steps. Pose interpolation is off until a
+    // renderer turns it on: then the alpha reads 1 and drawn poses are the physics poses, so a
+    // headless run computes exactly what it would without it.
+    void setPoseInterpolation(bool on) { poseInterpolation_ = on; }
+    bool poseInterpolation() const { return poseInterpolation_; }
+    float physicsAlpha() const;
     // The GUI event being handled (a repaint outside the GUI phase).
     const GuiEvent& guiEvent() const { return guiEvent_; }
 
@@ -332,6 +339,7 @@ private:
     double unscaledDelta_ = 0, delta_ = 0;
     double unscaledTime_ = 0, time_ = 0, physicsTime_ = 0;
     double accumulator_ = 0;
+    bool poseInterpolation_ = false;
     double fixedStep_ = defaultFixedStep;
     float timeScale_ = 1.0f;
     FrameClock frameClock_;

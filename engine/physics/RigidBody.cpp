@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -356,6 +357,36 @@ void RigidBody::teleport(Vector3 position, Quaternion rotation) {
     if (!accept(position, PoseKind, "position") || !accept(rotation, PoseKind, "rotation")) return;
     transform().setPositionAndRotation(position, rotation);
     if (internal_->inWorld) internal_->world->internal().teleportBody(*this);
+}
+
+namespace {
+
+// The share of the way from the pose before the last step to the one after it to draw, or
+// nothing where the body is drawn where its transform is.
+std::optional<float> drawAlpha(const RigidBody& body) {
+    if (!Runtime::hasCurrent()) return std::nullopt;
+    const Runtime& runtime = Runtime::current();
+    const RigidBody::Internal& bi = body.internal();
+    const float alpha = runtime.physicsAlpha();
+    if (alpha >= 1 || bi.drawStep != runtime.physicsStepCount()) return std::nullopt;
+    // Set since the step (a teleport, a script): the new pose is the one to show.
+    const Transform& t = body.transform();
+    if (t.position() != bi.drawToPosition || t.rotation() != bi.drawToRotation) return std::nullopt;
+    return alpha;
+}
+
+}  // namespace
+
+Vector3 RigidBody::drawnPosition() const {
+    const std::optional<float> alpha = drawAlpha(*this);
+    if (!alpha) return transform().position();
+    return Vector3::lerpUnclamped(internal_->drawFromPosition, internal_->drawToPosition, *alpha);
+}
+
+Quaternion RigidBody::drawnRotation() const {
+    const std::optional<float> alpha = drawAlpha(*this);
+    if (!alpha) return transform().rotation();
+    return Quaternion::slerp(internal_->drawFromRotation, internal_->drawToRotation, *alpha);
 }
 
 }  // namespace engine

@@ -102,6 +102,13 @@ public:
     // Moves the body at once (and its transform), keeping its velocities.
     void teleport(Vector3 position, Quaternion rotation);
 
+    // The pose to draw this frame: between the poses before and after the last physics step,
+    // by Runtime::physicsAlpha. Physics runs slower than frames, so a body drawn where its
+    // transform is would judder. A body the last step did not move, or whose transform was
+    // set since, is drawn where its transform is; so is every body while interpolation is off.
+    Vector3 drawnPosition() const;
+    Quaternion drawnRotation() const;
+
     void onCreate() override;
     void onEnable() override;
     void onDisable() override;

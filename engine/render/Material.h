@@ -28,6 +28,12 @@ public:
     bool hasColor(std::string_view property) const;
     const std::map<std::string, Color, std::less<>>& colors() const { return colors_; }
 
+    // Lighting beyond the colour.
+    float specular = 0;         // 0..1, strength of the sun's highlight (paint, glass, chrome)
+    float shininess = 48;       // highlight exponent: higher is tighter
+    float emission = 0;         // 0..1, share of the colour shown unlit (lamps)
+    bool groundDetail = false;  // the tiled asphalt grain laid over it along the world's x, z
+
 private:
     std::string name_;
     std::map<std::string, Color, std::less<>> colors_;

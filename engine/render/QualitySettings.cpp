@@ -6,7 +6,9 @@
 namespace engine {
 
 QualitySettings::QualitySettings(Runtime& /*runtime*/)
-    : levels_{{"Low", 0.75f, 0, false}, {"Medium", 1.0f, 2, false}, {"High", 1.0f, 4, true}},
+    : levels_{{"Low", 0.75f, 0, true, false, false, false, 0},
+              {"Medium", 1.0f, 0, true, true, true, false, 1024},
+              {"High", 1.0f, 0, true, true, true, true, 2048}},
       level_(2) {}
 
 QualitySettings& QualitySettings::state() {

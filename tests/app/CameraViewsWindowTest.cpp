@@ -12,6 +12,7 @@
 #include "engine/ui/UiTestInput.h"
 #include "scenes/CatalogueWheel.h"
 #include "scenes/DriftPadScene.h"
+#include "tests/support/SkyPixel.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/support/VirtualDisplay.h"
 #include "tests/support/WindowChild.h"
@@ -31,15 +32,11 @@ double meanDifference(const Image& a, const Image& b) {
 
 // Share of the picture's upper half that shows the sky colour.
 double skyShare(const Image& image) {
-    const engine::Color sky = engine::GlRenderer::skyColor;
     std::size_t count = 0, total = 0;
     for (int y = 0; y < image.height / 2; y += 2)
         for (int x = 0; x < image.width; x += 2, ++total) {
             const std::size_t at = (static_cast<std::size_t>(y) * image.width + x) * 4;
-            if (std::abs(image.rgba[at] - sky.r * 255) < 4 &&
-                std::abs(image.rgba[at + 1] - sky.g * 255) < 4 &&
-                std::abs(image.rgba[at + 2] - sky.b * 255) < 4)
-                ++count;
+            if (test::skyPixel(image.rgba[at], image.rgba[at + 1], image.rgba[at + 2])) ++count;
         }
     return total ? static_cast<double>(count) / static_cast<double>(total) : 0;
 }

@@ -21,6 +21,7 @@
 #include "game/vehicle/car/Vexa_CarControllerV3.h"
 #include "game/vehicle/settings/Vexa_SceneManager.h"
 #include "scenes/BuildScenes.h"
+#include "tests/support/SkyPixel.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/support/VirtualDisplay.h"
 #include "tests/support/WindowChild.h"
@@ -36,7 +37,6 @@ struct Shares {
 Shares shares(const engine::GlRenderer::Image& image) {
     Shares s;
     int sampled = 0;
-    const engine::Color skyColor = engine::GlRenderer::skyColor;
     for (int y = 0; y < image.height; y += 8) {
         for (int x = 0; x < image.width; x += 8) {
             const std::size_t at = (static_cast<std::size_t>(y) * image.width + x) * 4;
@@ -44,9 +44,7 @@ Shares shares(const engine::GlRenderer::Image& image) {
             ++sampled;
             if (g > r + 25 && g > b + 25) ++s.grass;
             if (std::abs(r - g) < 12 && std::abs(g - b) < 12 && r > 30 && r < 110) ++s.road;
-            if (std::abs(r - skyColor.r * 255) < 4 && std::abs(g - skyColor.g * 255) < 4 &&
-                std::abs(b - skyColor.b * 255) < 4)
-                ++s.sky;
+            if (test::skyPixel(r, g, b)) ++s.sky;
         }
     }
     return {s.grass * 1000 / sampled, s.road * 1000 / sampled, s.sky * 1000 / sampled};

@@ -27,6 +27,7 @@
 #include "scenes/CatalogueWheel.h"
 #include "scenes/DriftPadScene.h"
 #include "tests/support/PngRead.h"
+#include "tests/support/SkyPixel.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/support/VirtualDisplay.h"
 #include "tests/support/WindowChild.h"
@@ -102,18 +103,28 @@ std::string runWindowChild(const fs::path& screenshot) {
             << over(look.r, behind.r) << " " << over(look.g, behind.g) << " "
             << over(look.b, behind.b) << "\n";
 
-        // The lowest level turns shadows off: the blob under the car, seen just below its rear
-        // bumper, goes.
-        const Rgb shadowed = pixel(image, w / 2, h * 17 / 18);
+        // The lowest level draws the blob under the car, seen just below its rear bumper; the
+        // highest draws the sun's shadow from its map instead, which falls there too.
+        const Rgb sunShadowed = pixel(image, w / 2, h * 17 / 18);
         engine::QualitySettings::setLevel(0);
         renderer.requestScreenshot(screenshot);
         touch.runFrames(1);
         const engine::GlRenderer::Image& low = renderer.lastScreenshot();
-        const Rgb open = pixel(low, w / 2, h * 17 / 18);
+        const Rgb blob = pixel(low, w / 2, h * 17 / 18);
+        // And the ground there with no shadow at all.
+        std::vector<engine::QualityLevel> levels = engine::QualitySettings::levels();
+        levels[0].shadows = false;
+        engine::QualitySettings::setLevels(levels, 0);
+        touch.runFrames(1);
+        renderer.requestScreenshot(screenshot);
+        touch.runFrames(1);
+        const engine::GlRenderer::Image& last = renderer.lastScreenshot();
+        const Rgb open = pixel(last, w / 2, h * 17 / 18);
         // The file holds the last frame taken.
-        out << "pixels " << std::hash<std::string>{}(std::string(low.rgba.begin(), low.rgba.end()))
-            << "\n";
-        out << "shadow " << shadowed.r + shadowed.g + shadowed.b << " " << open.r + open.g + open.b
+        out << "pixels "
+            << std::hash<std::string>{}(std::string(last.rgba.begin(), last.rgba.end())) << "\n";
+        out << "shadow " << blob.r + blob.g + blob.b << " "
+            << sunShadowed.r + sunShadowed.g + sunShadowed.b << " " << open.r + open.g + open.b
             << "\n";
     }
     return out.str();
@@ -155,27 +166,26 @@ TEST(WindowTest, DriftPadScreenshotShowsSkyGroundCarAndControls) {
 
     int r = 0, g = 0, b = 0;
     std::istringstream(found["sky"]) >> r >> g >> b;
-    const engine::Color skyColor = engine::GlRenderer::skyColor;
-    EXPECT_NEAR(r, skyColor.r * 255, 2);
-    EXPECT_NEAR(g, skyColor.g * 255, 2);
-    EXPECT_NEAR(b, skyColor.b * 255, 2);
+    EXPECT_TRUE(test::skyPixel(r, g, b)) << "sky pixel " << found["sky"];
 
     int grey = 0;
     std::istringstream(found["ground"]) >> r >> g >> b >> grey;
     EXPECT_TRUE(grey) << "ground pixel " << found["ground"] << " is not the grey asphalt";
-    EXPECT_LT(b, skyColor.b * 255 - 40) << "ground pixel looks like sky";
+    EXPECT_FALSE(test::skyPixel(r, g, b)) << "ground pixel looks like sky";
 
     EXPECT_GT(std::stoi(found["paint"]), 40) << "no car paint near the centre-bottom";
 
     std::istringstream gas(found["gas"]);
     int drawn[3] = {}, expected[3] = {};
     gas >> drawn[0] >> drawn[1] >> drawn[2] >> expected[0] >> expected[1] >> expected[2];
+    // The asphalt's grain under the button differs from the patch sampled beside it.
     for (int i = 0; i < 3; ++i)
-        EXPECT_NEAR(drawn[i], expected[i], 25) << "gas button pixel " << found["gas"];
+        EXPECT_NEAR(drawn[i], expected[i], 35) << "gas button pixel " << found["gas"];
 
-    int withShadow = 0, withoutShadow = 0;
-    std::istringstream(found["shadow"]) >> withShadow >> withoutShadow;
-    EXPECT_LT(withShadow + 60, withoutShadow) << "the blob shadow should darken the ground";
+    int blob = 0, sun = 0, open = 0;
+    std::istringstream(found["shadow"]) >> blob >> sun >> open;
+    EXPECT_LT(blob + 50, open) << "the blob should darken the ground at Low";
+    EXPECT_LT(sun + 50, open) << "the sun's shadow should darken the ground at High";
 }
 
 // Without a display the play command plays level 1 headless on a fresh data directory, which

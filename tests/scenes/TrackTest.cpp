@@ -1,6 +1,7 @@
 // The shipped tracks as built, and track files refused with where and why.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -13,7 +14,9 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/MeshFilter.h"
 #include "scenes/Track.h"
+#include "scenes/TrackMeshes.h"
 #include "tests/support/TempDirectory.h"
 
 namespace {
@@ -117,6 +120,35 @@ TEST_P(ShippedTrack, FinishAndCheckpointsAreTriggersAcrossTheRoadInLapOrder) {
         EXPECT_GT(along, last);
         last = along;
     }
+}
+
+// Cones and marker posts stand on the grass: clear of the road and its kerbs (they have no
+// colliders, so a car must never seem to drive through one on the road) and short of the
+// barrier.
+TEST_P(ShippedTrack, TracksideObjectsStandOnTheGrassBetweenRoadAndBarrier) {
+    const scenes::Track track = build();
+    const scenes::TrackDescription& d = track.description;
+    const scenes::TrackSpline& line = d.centreline;
+    const auto places = scenes::TrackMeshes::trackside(line, d.roadWidth, d.barrierOffset());
+    EXPECT_GE(places.posts.size(),
+              2 * static_cast<std::size_t>(line.length() / scenes::TrackMeshes::postSpacing));
+    const auto nearest = [&](Vector3 p) {
+        float distance = 1e9f;
+        for (const auto& s : line.samples())
+            distance = std::min(distance, (s.position - p).magnitude());
+        return distance;
+    };
+    for (const auto* group : {&places.cones, &places.posts}) {
+        for (const Vector3& p : *group) {
+            SCOPED_TRACE("at " + std::to_string(p.x) + ", " + std::to_string(p.z));
+            const float off = nearest(p);
+            EXPECT_GT(off, d.roadWidth / 2 + 1) << "clear of the road and its kerb";
+            EXPECT_LT(off, d.barrierOffset() - 0.3f) << "short of the barrier";
+        }
+    }
+    const engine::SceneObject* trackside = rt.find("Trackside");
+    ASSERT_NE(trackside, nullptr);
+    EXPECT_FALSE(trackside->getComponent<engine::MeshFilter>()->mesh()->vertices().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedTrack, ::testing::Range(1, 8), levelName);

@@ -32,6 +32,11 @@ struct RigidBody::Internal {
     bool nested = false;                   // another body sits above it in the hierarchy
     std::uint64_t writtenPoseVersion = 0;  // transform version after our last write-back
 
+    // The object's pose before and after the last step that moved it, for drawing between them.
+    Vector3 drawFromPosition, drawToPosition;
+    Quaternion drawFromRotation, drawToRotation;
+    std::uint64_t drawStep = 0;  // the runtime's physics step count at that write-back
+
     // Pushes accumulated until the next step (world axes), one sum per ForceMode: N, m/s²,
     // N·s, m/s for forces and N·m, rad/s², N·m·s, rad/s for torques.
     struct Pushes {

@@ -203,10 +203,20 @@ void PhysicsWorld::Internal::writeBack() {
         const btVector3 origin = pose.getOrigin() - quatRotate(rotation, toBt(b.centerOfMass()));
         b.transform().setPositionAndRotation(fromBt(origin), fromBt(rotation));
     };
+    const auto moves = [](const RigidBody& b) {
+        const RigidBody::Internal& bi = b.internal();
+        return !b.isKinematic() && (bi.activeAtStepStart || bi.body->isActive());
+    };
+    // Where each moving body stood before the step (a teleport already applied), to draw from.
+    for (RigidBody* b : bodies) {
+        if (!moves(*b)) continue;
+        b->internal().drawFromPosition = b->transform().position();
+        b->internal().drawFromRotation = b->transform().rotation();
+    }
     bool nested = false;
     for (RigidBody* b : bodies) {
         RigidBody::Internal& bi = b->internal();
-        if (b->isKinematic() || (!bi.activeAtStepStart && !bi.body->isActive())) continue;
+        if (!moves(*b)) continue;
         btRigidBody& body = *bi.body;
         const btVector3 w = body.getAngularVelocity();
         const float limit = b->maxAngularVelocity();
@@ -220,10 +230,14 @@ void PhysicsWorld::Internal::writeBack() {
             if (b->internal().nested && !b->isKinematic()) place(*b);
         }
     }
+    const std::uint64_t step = Runtime::hasCurrent() ? Runtime::current().physicsStepCount() : 0;
     for (RigidBody* b : bodies) {
         RigidBody::Internal& bi = b->internal();
-        if (b->isKinematic() || (!bi.activeAtStepStart && !bi.body->isActive())) continue;
+        if (!moves(*b)) continue;
         bi.writtenPoseVersion = b->transform().poseVersion();
+        bi.drawToPosition = b->transform().position();
+        bi.drawToRotation = b->transform().rotation();
+        bi.drawStep = step;
         for (Collider* c : bi.children)
             c->internal().seenPoseVersion = c->transform().poseVersion();
         for (Collider* c : bi.triggers)

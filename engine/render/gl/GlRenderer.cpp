@@ -10,12 +10,18 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/AsphaltTexture.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/QualitySettings.h"
+#include "engine/render/gl/EdgeFilter.h"
+#include "engine/render/gl/FullScreenTriangle.h"
 #include "engine/render/gl/Matrix4.h"
+#include "engine/render/gl/ParticleDrawing.h"
+#include "engine/render/gl/ShadowMap.h"
 #include "engine/render/gl/Window.h"
 #if __has_include("engine/render/gl/UiRenderer.h")
 #include "engine/render/gl/UiRenderer.h"
@@ -29,46 +35,21 @@ class UiRenderer {};
 
 namespace {
 
-const char* const vertexSource = R"(#version 330 core
-layout(location = 0) in vec3 position;
-layout(location = 1) in vec3 normal;
-layout(location = 2) in vec4 color;
-uniform mat4 model;
-uniform mat4 viewProjection;
-uniform mat3 normalMatrix;
-out vec3 worldNormal;
-out vec4 vertexColor;
-void main() {
-    worldNormal = normalMatrix * normal;
-    vertexColor = color;
-    gl_Position = viewProjection * model * vec4(position, 1.0);
-}
-)";
-
-const char* const fragmentSource = R"(#version 330 core
-in vec3 worldNormal;
-in vec4 vertexColor;
-uniform vec4 materialColor;
-uniform vec3 toLight;
-uniform vec3 lightColor;
-uniform vec3 ambientColor;
-uniform float unlit;
-out vec4 fragColor;
-void main() {
-    vec4 base = materialColor * vertexColor;
-    float diffuse = max(dot(normalize(worldNormal), toLight), 0.0);
-    vec3 lit = base.rgb * (ambientColor + lightColor * diffuse);
-    fragColor = vec4(mix(lit, base.rgb, unlit), base.a);
-}
-)";
-
 struct DrawItem {
     const UploadedMesh* mesh;
     Matrix4 model;
     float normalMatrix[9];
     bool mirrored;
     Color color;
+    const Material* material;
+    bool castsShadow;
 };
+
+constexpr float shadowReach = 10;       // m ahead of the eye the shadow map is centred
+constexpr float shadowRadius = 16;      // m it covers around that point
+constexpr float shadowStrength = 0.7f;  // share of the sunlight a car's shadow takes
+
+constexpr int asphaltTextureSize = 256;  // texels a side
 
 // Inverse transpose of the model's upper 3×3, so normals stay normal under uneven scale.
 void normalMatrixOf(const Matrix4& m, float out[9], bool& mirrored) {
@@ -89,13 +70,35 @@ void normalMatrixOf(const Matrix4& m, float out[9], bool& mirrored) {
 }  // namespace
 
 GlRenderer::GlRenderer(Runtime& runtime, Window& window)
-    : runtime_(&runtime), window_(&window), lit_(vertexSource, fragmentSource) {
+    : runtime_(&runtime), window_(&window), sky_(shaders::sky) {
+    // Frames come faster than physics steps: draw bodies between their last two steps.
+    runtime.setPoseInterpolation(true);
 #ifdef SIDESLIP_HAS_UI_RENDERER
     ui_ = std::make_unique<UiRenderer>();
 #endif
+    particles_ = std::make_unique<ParticleDrawing>();
+    shadowMap_ = std::make_unique<ShadowMap>();
+    skyTriangle_ = std::make_unique<FullScreenTriangle>();
+    // The asphalt grain, mipmapped so it settles to grey in the distance instead of shimmering.
+    const std::vector<std::uint8_t> grain = AsphaltTexture::generate(asphaltTextureSize);
+    glGenTextures(1, &asphalt_);
+    glBindTexture(GL_TEXTURE_2D, asphalt_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, asphaltTextureSize, asphaltTextureSize, 0, GL_RED,
+                 GL_UNSIGNED_BYTE, grain.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    // One mip level a pixel (no blend between two): half the texel reads, and the grain is fine
+    // enough that the step between levels does not show.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-GlRenderer::~GlRenderer() = default;
+GlRenderer::~GlRenderer() {
+    runtime_->setPoseInterpolation(false);
+}
 
 GlRenderer::GlObjects GlRenderer::glObjects() const {
     return {meshes_.size(), ui_ ? ui_->textLines() : 0};
@@ -113,6 +116,7 @@ void GlRenderer::render() {
     const bool resized = width != Screen::width() || height != Screen::height();
     if (resized) Screen::setSize(width, height);
     applyScreenSettings();
+    poses_.clear();
 
     // Anti-aliasing set without its expensive change waits for the next reset (a resize).
     const QualityLevel& quality = QualitySettings::currentLevel();
@@ -122,20 +126,28 @@ void GlRenderer::render() {
         QualitySettings::expensiveChangesApplied();
     }
     const float scale = std::clamp(quality.renderScale, 0.1f, 1.0f);
-    const bool offscreen = scale < 1 || samples_ > 0;
-    if (offscreen) {
-        target_.bind(std::max(1, static_cast<int>(std::lround(width * scale))),
-                     std::max(1, static_cast<int>(std::lround(height * scale))), samples_);
+    const int drawWidth = std::max(1, static_cast<int>(std::lround(width * scale)));
+    const int drawHeight = std::max(1, static_cast<int>(std::lround(height * scale)));
+    // Multisampled pictures resolve through the render target; the edge filter smooths one
+    // that was drawn without.
+    const bool smoothed = quality.edgeSmoothing && samples_ <= 0;
+    const bool offscreen = !smoothed && (scale < 1 || samples_ > 0);
+    if (smoothed) {
+        if (!edgeFilter_) edgeFilter_ = std::make_unique<EdgeFilter>();
+        edgeFilter_->bind(drawWidth, drawHeight);
+    } else if (offscreen) {
+        target_.bind(drawWidth, drawHeight, samples_);
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, width, height);
     }
     glDepthMask(GL_TRUE);
-    glClearColor(skyColor.r, skyColor.g, skyColor.b, 1);
+    glClearColor(horizonColor.r, horizonColor.g, horizonColor.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
     for (Camera* camera : Camera::allCameras()) drawCamera(*camera, aspect);
     Camera::setRendering(nullptr);
+    if (smoothed) edgeFilter_->present(width, height);
     if (offscreen) target_.present(width, height);
 #ifdef SIDESLIP_HAS_UI_RENDERER
     ui_->draw(*runtime_, width, height);
@@ -143,6 +155,28 @@ void GlRenderer::render() {
     if (screenshotFile_) takeScreenshot(width, height);
     window_->swap();
     meshes_.collect();
+}
+
+int GlRenderer::litFeatures(const Material& material) {
+    return (material.groundDetail ? litDetail : 0) | (material.specular > 0 ? litSpecular : 0);
+}
+
+GlRenderer::LitProgram& GlRenderer::litProgram(int features) {
+    LitProgram& lit = lit_[static_cast<std::size_t>(features)];
+    if (lit.program) return lit;
+    std::string defines;
+    if (features & litDetail) defines += "DETAIL ";
+    if (features & litShadow) defines += "SHADOW ";
+    if (features & litSpecular) defines += "SPECULAR";
+    lit.program = std::make_unique<ShaderProgram>(shaders::lit, defines);
+    const ShaderProgram& p = *lit.program;
+    lit.model = p.uniform("model");
+    lit.normal = p.uniform("normalMatrix");
+    lit.color = p.uniform("materialColor");
+    lit.unlit = p.uniform("unlit");
+    lit.specular = p.uniform("specular");
+    lit.shininess = p.uniform("shininess");
+    return lit;
 }
 
 void GlRenderer::applyScreenSettings() {
@@ -169,49 +203,94 @@ void GlRenderer::applyScreenSettings() {
 
 void GlRenderer::drawCamera(Camera& camera, float aspect) {
     Camera::setRendering(&camera);
-    const Transform& eye = camera.transform();
+    const Transform& eyeTransform = camera.transform();
+    const Vector3 eye = poses_.position(eyeTransform);
+    const Quaternion eyeRotation = poses_.rotation(eyeTransform);
+    const float halfHeight = std::tan(camera.fieldOfView * 3.14159265f / 360.0f);
     const Matrix4 projection =
         camera.orthographic
             ? Matrix4::orthographic(camera.orthographicSize, aspect, camera.nearClipPlane,
                                     camera.farClipPlane)
             : Matrix4::perspective(camera.fieldOfView * 3.14159265f / 180.0f, aspect,
                                    camera.nearClipPlane, camera.farClipPlane);
-    const Matrix4 viewProjection = projection * Matrix4::view(eye.position(), eye.rotation());
+    const Matrix4 viewProjection = projection * Matrix4::view(eye, eyeRotation);
+    const Vector3 forward = eyeRotation * Vector3(0, 0, 1), right = eyeRotation * Vector3(1, 0, 0),
+                  up = eyeRotation * Vector3(0, 1, 0);
 
-    const bool shadows = QualitySettings::currentLevel().shadows;
+    const QualityLevel& quality = QualitySettings::currentLevel();
+    const int shadowMapSize = quality.shadows ? quality.shadowMapSize : 0;
+    // The blob stands in for a shadow only where the level draws no map.
+    const bool blobs = quality.shadows && shadowMapSize <= 0;
     std::vector<DrawItem> opaque, translucent;
     for (MeshRenderer* renderer : runtime_->findObjectsOfType<MeshRenderer>()) {
         if (!renderer->activeAndEnabled() || !renderer->sharedMaterial()) continue;
-        if (renderer->shadow && !shadows) continue;
+        if (renderer->shadow && !blobs) continue;
         const MeshFilter* filter = renderer->getComponent<MeshFilter>();
         if (!filter || !filter->mesh() || filter->mesh()->triangles().empty()) continue;
-        const Transform& t = renderer->transform();
-        DrawItem item{&meshes_.get(filter->mesh()),
-                      Matrix4::fromAxes(t.transformVector({1, 0, 0}), t.transformVector({0, 1, 0}),
-                                        t.transformVector({0, 0, 1}), t.position()),
-                      {},
-                      false,
-                      renderer->sharedMaterial()->color()};
+        const Material* material = renderer->sharedMaterial().get();
+        DrawItem item{
+            &meshes_.get(filter->mesh()),
+            poses_.model(renderer->transform()),
+            {},
+            false,
+            material->color(),
+            material,
+            shadowMapSize > 0 && !renderer->shadow && poses_.ridesOnBody(renderer->transform())};
         normalMatrixOf(item.model, item.normalMatrix, item.mirrored);
         (item.mesh->translucent || item.color.a < 1 ? translucent : opaque).push_back(item);
     }
 
-    glUseProgram(lit_.id());
-    glUniformMatrix4fv(lit_.uniform("viewProjection"), 1, GL_FALSE, viewProjection.m.data());
+    if (shadowMapSize > 0) {
+        shadowMap_->begin(shadowMapSize, eye + forward * shadowReach, shadowRadius, lightDirection);
+        for (const DrawItem& item : opaque)
+            if (item.castsShadow) shadowMap_->drawCaster(*item.mesh, item.model);
+        shadowMap_->end();
+    }
+
+    ++cameraPass_;
     const Vector3 toLight = (lightDirection * -1.0f).normalized();
-    glUniform3f(lit_.uniform("toLight"), toLight.x, toLight.y, toLight.z);
-    glUniform3f(lit_.uniform("lightColor"), lightColor.r, lightColor.g, lightColor.b);
-    glUniform3f(lit_.uniform("ambientColor"), ambientColor.r, ambientColor.g, ambientColor.b);
-    glUniform1f(lit_.uniform("unlit"), 0);
-    const GLint model = lit_.uniform("model");
-    const GLint normal = lit_.uniform("normalMatrix");
-    const GLint color = lit_.uniform("materialColor");
+    const bool shadowed = shadowMapSize > 0;
+    const int levelFeatures = quality.groundDetail ? ~0 : ~litDetail;
+    // The variant a draw needs, made ready for this camera the first time it is used.
+    const LitProgram* current = nullptr;
+    auto use = [&](const DrawItem& item) {
+        const int features =
+            (litFeatures(*item.material) & levelFeatures) | (shadowed ? litShadow : 0);
+        LitProgram& lit = litProgram(features);
+        if (&lit == current) return;
+        current = &lit;
+        const ShaderProgram& p = *lit.program;
+        glUseProgram(p.id());
+        if (lit.preparedFor == cameraPass_) return;
+        lit.preparedFor = cameraPass_;
+        glUniformMatrix4fv(p.uniform("viewProjection"), 1, GL_FALSE, viewProjection.m.data());
+        glUniform3f(p.uniform("toLight"), toLight.x, toLight.y, toLight.z);
+        glUniform3f(p.uniform("lightColor"), lightColor.r, lightColor.g, lightColor.b);
+        glUniform3f(p.uniform("ambientColor"), ambientColor.r, ambientColor.g, ambientColor.b);
+        glUniform3f(p.uniform("eyePosition"), eye.x, eye.y, eye.z);
+        glUniform3f(p.uniform("fogColor"), fogColor.r, fogColor.g, fogColor.b);
+        glUniform2f(p.uniform("fogRange"), fogStart, fogEnd);
+        glUniform1f(p.uniform("detailScale"), 1.0f / asphaltTileMetres);
+        glUniform1i(p.uniform("detailTexture"), 0);
+        glUniform1i(p.uniform("shadowMap"), 1);
+        glUniformMatrix4fv(p.uniform("lightViewProjection"), 1, GL_FALSE,
+                           shadowMap_->lightViewProjection().m.data());
+        glUniform1f(p.uniform("shadowStrength"), shadowStrength);
+    };
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_->texture());
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, asphalt_);
     auto draw = [&](const DrawItem& item) {
+        use(item);
         // A mirrored object's triangles turn the other way round on screen.
         glFrontFace(item.mirrored ? GL_CW : GL_CCW);
-        glUniformMatrix4fv(model, 1, GL_FALSE, item.model.m.data());
-        glUniformMatrix3fv(normal, 1, GL_FALSE, item.normalMatrix);
-        glUniform4f(color, item.color.r, item.color.g, item.color.b, item.color.a);
+        glUniformMatrix4fv(current->model, 1, GL_FALSE, item.model.m.data());
+        glUniformMatrix3fv(current->normal, 1, GL_FALSE, item.normalMatrix);
+        glUniform4f(current->color, item.color.r, item.color.g, item.color.b, item.color.a);
+        glUniform1f(current->unlit, item.material->emission);
+        glUniform1f(current->specular, item.material->specular);
+        glUniform1f(current->shininess, item.material->shininess);
         glBindVertexArray(item.mesh->vertexArray);
         glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
     };
@@ -222,7 +301,28 @@ void GlRenderer::drawCamera(Camera& camera, float aspect) {
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
+    // Grouped by program, so each variant is switched to once.
+    std::stable_sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+        return litFeatures(*a.material) < litFeatures(*b.material);
+    });
     for (const DrawItem& item : opaque) draw(item);
+
+    // The sky where nothing was drawn: at the far plane, after the opaque surfaces, so the
+    // depth test leaves the pixels they cover unshaded.
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(sky_.id());
+    const float skyScale = camera.orthographic ? 0.0f : 1.0f;
+    const Vector3 skyRight = right * (halfHeight * aspect * skyScale),
+                  skyUp = up * (halfHeight * skyScale);
+    glUniform3f(sky_.uniform("eyeForward"), forward.x, forward.y, forward.z);
+    glUniform3f(sky_.uniform("eyeRight"), skyRight.x, skyRight.y, skyRight.z);
+    glUniform3f(sky_.uniform("eyeUp"), skyUp.x, skyUp.y, skyUp.z);
+    glUniform3f(sky_.uniform("zenithColor"), zenithColor.r, zenithColor.g, zenithColor.b);
+    glUniform3f(sky_.uniform("horizonColor"), horizonColor.r, horizonColor.g, horizonColor.b);
+    glUniform3f(sky_.uniform("fogColor"), fogColor.r, fogColor.g, fogColor.b);
+    if (quality.skyGradient) skyTriangle_->draw();
+    current = nullptr;
 
     // Translucent surfaces lie on others (skid marks on the road): no depth writes, and pulled
     // slightly towards the eye so they do not flicker against what they lie on.
@@ -236,6 +336,14 @@ void GlRenderer::drawCamera(Camera& camera, float aspect) {
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+
+    particles_->draw(*runtime_, viewProjection, eye, right, up,
+                     {{fogColor.r, fogColor.g, fogColor.b}, fogStart, fogEnd});
+    glDisable(GL_BLEND);
 }
 
 void GlRenderer::takeScreenshot(int width, int height) {

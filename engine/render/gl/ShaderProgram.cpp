@@ -43,6 +43,16 @@ ShaderProgram::ShaderProgram(const char* vertexSource, const char* fragmentSourc
     }
 }
 
+#ifdef SIDESLIP_GLES
+constexpr bool glslEs = true;
+#else
+constexpr bool glslEs = false;
+#endif
+
+ShaderProgram::ShaderProgram(const ShaderSource& source, std::string_view defines)
+    : ShaderProgram(shaders::versioned(source.vertex, glslEs, defines).c_str(),
+                    shaders::versioned(source.fragment, glslEs, defines).c_str()) {}
+
 ShaderProgram::~ShaderProgram() {
     if (program_) glDeleteProgram(program_);
 }

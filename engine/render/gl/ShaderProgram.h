@@ -3,11 +3,16 @@
 // driver's log.
 #include <epoxy/gl.h>
 
+#include "engine/render/gl/ShaderSources.h"
+
 namespace engine {
 
 class ShaderProgram {
 public:
     ShaderProgram(const char* vertexSource, const char* fragmentSource);
+    // Built with the version line of the GL the renderer runs on (GLSL ES on phones).
+    // `defines`: the source's options to switch on, space separated.
+    explicit ShaderProgram(const ShaderSource& source, std::string_view defines = {});
     ~ShaderProgram();
     ShaderProgram(const ShaderProgram&) = delete;
     ShaderProgram& operator=(const ShaderProgram&) = delete;

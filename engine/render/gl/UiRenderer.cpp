@@ -19,30 +19,6 @@ namespace engine {
 
 namespace {
 
-constexpr const char* vertexShader = R"(#version 330 core
-layout(location = 0) in vec2 position;
-layout(location = 1) in vec4 color;
-layout(location = 2) in vec2 uv;
-uniform vec2 screenSize;
-out vec4 vColor;
-out vec2 vUv;
-void main() {
-    vColor = color;
-    vUv = uv;
-    gl_Position = vec4(position / screenSize * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-constexpr const char* fragmentShader = R"(#version 330 core
-in vec4 vColor;
-in vec2 vUv;
-uniform sampler2D image;
-out vec4 fragColor;
-void main() {
-    fragColor = vColor * texture(image, vUv);
-}
-)";
-
 Color withAlpha(Color c, float alpha) {
     return {c.r, c.g, c.b, std::clamp(alpha, 0.0f, 1.0f)};
 }
@@ -90,7 +66,7 @@ bool isCaption(const std::string& text) {
 
 }  // namespace
 
-UiRenderer::UiRenderer() : program_(vertexShader, fragmentShader) {
+UiRenderer::UiRenderer() : program_(shaders::ui) {
     screenSizeUniform_ = program_.uniform("screenSize");
     glUseProgram(program_.id());
     glUniform1i(program_.uniform("image"), 0);

@@ -30,7 +30,9 @@ constexpr float minimumShake = 5;        // m/s of impact along the contact norm
 
 void Vexa_Camera::TPS() {
     const Vexa_CarControllerV3& car = *playerCar;
-    const engine::Transform& carPose = car.transform();
+    // The view follows the car where it is drawn (between its last two physics steps).
+    const Vector3 carPosition = playerRigid->drawnPosition();
+    const Quaternion carRotation = playerRigid->drawnRotation();
     const float dt = engine::Time::deltaTime();
 
     // Reversing swings the view to the front, and an orbit does not survive the swing.
@@ -43,8 +45,7 @@ void Vexa_Camera::TPS() {
 
     const float yaw = (direction == 1 ? 0.0f : 180.0f) + (useOrbitInTPSCameraMode ? orbitX : 0.0f);
     const float pitch = useOrbitInTPSCameraMode ? orbitY : 0.0f;
-    wantedRotation =
-        carPose.rotation() * Quaternion::euler(0, yaw, 0) * Quaternion::euler(pitch, 0, 0);
+    wantedRotation = carRotation * Quaternion::euler(0, yaw, 0) * Quaternion::euler(pitch, 0, 0);
     const Vexa_Settings* settings = Vexa_Settings::Instance();
     if (settings && engine::Input::getKey(settings->lookBackKB))
         wantedRotation = wantedRotation * Quaternion::euler(0, 180, 0);
@@ -64,7 +65,7 @@ void Vexa_Camera::TPS() {
     // Lower and closer with speed: full framing at standstill, three quarters from 100 km/h.
     const float speedFactor = lerp(1, 0.75f, playerRigid->velocity().magnitude() * 3.6f / 100);
 
-    targetPosition = carPose.position() -
+    targetPosition = carPosition -
                      (currentRotation * Vector3::forward()) * TPSDistance * speedFactor +
                      Vector3::up() * TPSHeight * speedFactor;
     transform().setPosition(targetPosition);
@@ -72,7 +73,7 @@ void Vexa_Camera::TPS() {
     engine::Transform& cam = thisCam->transform();
     cam.setLocalPosition(Vector3::lerp(cam.localPosition(), {TPSTiltAngle / 10, 0, 0}, dt * 3));
 
-    transform().lookAt(carPose.position());
+    transform().lookAt(carPosition);
     transform().setEulerAngles(
         {currentRotation.eulerAngles().x + TPSPitchAngle * speedFactor, transform().eulerAngles().y,
          TPSYawAngle - clamp(TPSTiltAngle, -TPSTiltMaximum, TPSTiltMaximum)});
@@ -90,9 +91,8 @@ void Vexa_Camera::TPS() {
 
     if (useOcclusion) {
         engine::RaycastHit hit;
-        if (engine::Physics::linecast(carPose.position(), transform().position(), hit,
-                                      occlusionLayerMask, engine::QueryTriggers::Ignore,
-                                      playerRigid.tryGet()))
+        if (engine::Physics::linecast(carPosition, transform().position(), hit, occlusionLayerMask,
+                                      engine::QueryTriggers::Ignore, playerRigid.tryGet()))
             transform().setPosition(hit.point + hit.normal * occlusionOffset);
     }
 }

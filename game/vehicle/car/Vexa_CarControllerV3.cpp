@@ -6,8 +6,10 @@
 #include "engine/core/Time.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/WheelCollider.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/vehicle/settings/Vexa_SceneManager.h"
 #include "game/vehicle/settings/Vexa_Settings.h"
+#include "game/vehicle/wheels/ParticleLooks.h"
 #include "game/vehicle/wheels/Vexa_WheelCollider.h"
 
 namespace game {
@@ -50,6 +52,15 @@ void Vexa_CarControllerV3::onCreate() {
     // Holder of the collision sparks.
     engine::SceneObject& particles = engine::SceneObject::create("All Contact Particles");
     particles.transform().setParent(&transform(), false);
+    if (!settings.dontUseAnyParticleEffects) {
+        if (settings.contactParticles) {
+            engine::Runtime::current().instantiate(settings.contactParticles,
+                                                   &particles.transform());
+            contactSparks = particles.getComponentInChildren<engine::ParticleSystem>();
+        } else {
+            contactSparks = ParticleLooks::addSparks(particles);
+        }
+    }
     if (SteeringWheel) orgSteeringWheelRot = SteeringWheel->transform().localRotation();
 
     TorqueCurves();
@@ -128,7 +139,12 @@ engine::Vector3 Vexa_CarControllerV3::centerOfMassInCar() const {
 }
 
 void Vexa_CarControllerV3::onContactStart(const engine::Collision& contact) {
-    if (contact.relativeVelocity.magnitude() < minimumCollisionForce) return;
+    const float impact = contact.relativeVelocity.magnitude();
+    if (impact < minimumCollisionForce) return;
+    if (engine::ParticleSystem* sparks = contactSparks.tryGet();
+        sparks && !contact.contacts.empty())
+        sparks->emit(ParticleLooks::sparksFor(impact), contact.contacts.front().point,
+                     rigid->velocity() * 0.4f);
     if (Vexa_SceneManager::Instance()->activePlayerVehicle ==
         engine::Ref<Vexa_CarControllerV3>(this))
         OnVexaPlayerCollision.raise(this, contact);

@@ -33,8 +33,9 @@
 #include "game/vehicle/car/TorqueCurve.h"
 
 namespace engine {
+class ParticleSystem;
 class RigidBody;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -202,6 +203,8 @@ public:
     bool boostSoundPlaying = false;
 
     float minimumCollisionForce = 5;  // m/s of relative speed that counts as a collision
+    // The sparks of a collision, under "All Contact Particles" (none with particle effects off).
+    engine::Ref<engine::ParticleSystem> contactSparks;
 
     // Stability helpers and drift detection.
     float oldRotation = 0;  // degrees, yaw at the previous steering-helper step

@@ -204,6 +204,9 @@ engine::Template Vexa_ChangableWheels::makeTemplate(const WheelDesign& design) {
     auto rim = rimMesh(design);
     auto tyreMaterial = std::make_shared<engine::Material>(design.name + " Tyre", design.tyreColor);
     auto rimMaterial = std::make_shared<engine::Material>(design.name + " Rim", design.rimColor);
+    // Metal rims flash in the sun against the matt rubber around them.
+    rimMaterial->specular = 0.9f;
+    rimMaterial->shininess = 60;
     return {design.name,
             [name = design.name, tyre, rim, tyreMaterial, rimMaterial]() -> engine::SceneObject& {
                 engine::SceneObject& root = engine::SceneObject::create(name);

@@ -1,6 +1,7 @@
 #include "game/vehicle/wheels/Vexa_Skidmarks.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <span>
 
@@ -34,7 +35,50 @@ void Vexa_Skidmarks::onLateUpdate() {
         return;
     }
     updated = false;
-    if (rebuildNeeded_ || !writeChangedQuads()) rebuildMesh();
+    if (rebuildNeeded_ || !writeChangedQuads()) {
+        fadeClock_ = numMarks;
+        rebuildMesh();
+        return;
+    }
+    if (numMarks - fadeClock_ >= fadeRefresh && !refreshFading()) rebuildMesh();
+}
+
+engine::Color Vexa_Skidmarks::colorOf(const markSection& section, int index) const {
+    const float age = static_cast<float>(std::max(0, fadeClock_ - 1 - index));
+    const float solid = fadeFrom * static_cast<float>(maxMarks);
+    // Ages are counted up to fadeRefresh sections late, so the fade ends that much early.
+    const float span =
+        std::max(1.0f, static_cast<float>(maxMarks) - solid - static_cast<float>(fadeRefresh));
+    const float fade = std::clamp(1 - (age - solid) / span, 0.0f, 1.0f);
+    return {markColor.r, markColor.g, markColor.b, section.intensity * markOpacity * fade};
+}
+
+int Vexa_Skidmarks::sectionInSlot(int slotIndex) const {
+    const int newest = numMarks - 1;
+    return newest - ((newest - slotIndex) % maxMarks + maxMarks) % maxMarks;
+}
+
+bool Vexa_Skidmarks::refreshFading() {
+    fadeClock_ = numMarks;
+    if (!meshFilter || !meshFilter->mesh()) return true;
+    const int live = std::min(numMarks, maxMarks);
+    const int oldest = numMarks - live;
+    // The newest section old enough to fade; younger ones kept their full colour.
+    const int lastFading =
+        numMarks - 2 - static_cast<int>(std::floor(fadeFrom * static_cast<float>(maxMarks)));
+    if (lastFading < oldest) return true;
+    // A quad takes its older end's colour from its previous section, which may be old enough to
+    // fade when the quad's own section is not (a strip that lingered while others went on).
+    int youngest = lastFading;
+    for (int index = lastFading + 1; index < numMarks; ++index) {
+        const int previous = slot(index).lastIndex;
+        if (previous != -1 && previous <= lastFading) youngest = index;
+    }
+    // Their slots run on from the oldest's, wrapping once at the end of the ring.
+    const int first = slotOf(oldest);
+    const int count = youngest - oldest + 1;
+    const int toEnd = std::min(count, live - first);
+    return writeSlots(first, toEnd) && (count == toEnd || writeSlots(0, count - toEnd));
 }
 
 int Vexa_Skidmarks::AddSkidMark(Vector3 pos, Vector3 normal, float intensity, int lastIndex) {
@@ -119,12 +163,12 @@ void Vexa_Skidmarks::writeQuad(int slotIndex, std::size_t at) {
         std::fill_n(vertices.begin() + v, 4, c.pos);
         std::fill_n(normals.begin() + v, 4, c.normal);
         std::fill_n(tangents.begin() + v, 4, engine::Vector4(0, 0, 0, 0));
-        std::fill_n(colors.begin() + v, 4, engine::Color(0, 0, 0, c.intensity));
+        std::fill_n(colors.begin() + v, 4, colorOf(c, sectionInSlot(slotIndex)));
         std::fill_n(triangles.begin() + t, 6, base);
         return;
     }
     const markSection& l = slot(c.lastIndex);
-    const engine::Color from(0, 0, 0, l.intensity), to(0, 0, 0, c.intensity);
+    const engine::Color from = colorOf(l, c.lastIndex), to = colorOf(c, sectionInSlot(slotIndex));
     vertices[v] = l.posl;
     vertices[v + 1] = l.posr;
     vertices[v + 2] = c.posl;
@@ -156,18 +200,24 @@ bool Vexa_Skidmarks::writeChangedQuads() {
         while (runEnd < changedSlots_.size() &&
                changedSlots_[runEnd] == changedSlots_[runEnd - 1] + 1)
             ++runEnd;
-        const int first = changedSlots_[runStart];
-        // New slots are appended in order; one past the end would leave a gap.
-        if (first > meshSlots_) return false;
-        fillQuads(first, static_cast<int>(runEnd - runStart));
-        auto& [vertices, normals, tangents, colors, uvs, triangles] = scratch_;
-        if (!mesh.writeVertices(first * 4, {vertices, normals, tangents, colors, uvs}) ||
-            !mesh.writeTriangles(first * 6, triangles))
-            return false;
-        meshSlots_ = std::max(meshSlots_, first + static_cast<int>(runEnd - runStart));
+        if (!writeSlots(changedSlots_[runStart], static_cast<int>(runEnd - runStart))) return false;
         runStart = runEnd;
     }
     changedSlots_.clear();
+    return true;
+}
+
+bool Vexa_Skidmarks::writeSlots(int first, int count) {
+    // New slots are appended in order; one past the end would leave a gap.
+    if (first > meshSlots_) return false;
+    if (count <= 0) return true;
+    fillQuads(first, count);
+    auto& [vertices, normals, tangents, colors, uvs, triangles] = scratch_;
+    engine::Mesh& mesh = *meshFilter->mesh();
+    if (!mesh.writeVertices(first * 4, {vertices, normals, tangents, colors, uvs}) ||
+        !mesh.writeTriangles(first * 6, triangles))
+        return false;
+    meshSlots_ = std::max(meshSlots_, first + count);
     return true;
 }
 
@@ -207,9 +257,9 @@ void Vexa_Skidmarks::rebuildMesh() {
 Vexa_Skidmarks& Vexa_Skidmarks::createManager() {
     engine::SceneObject& object = engine::SceneObject::create("Vexa_Skidmarks");
     object.addComponent<engine::MeshFilter>();
-    // Darkness follows the vertex alpha; the strip is black.
+    // The marks' colour and darkness are their vertices'.
     object.addComponent<engine::MeshRenderer>().setSharedMaterial(
-        std::make_shared<engine::Material>("Skidmarks", engine::Color::black()));
+        std::make_shared<engine::Material>("Skidmarks", engine::Color::white()));
     return object.addComponent<Vexa_Skidmarks>();
 }
 

@@ -8,6 +8,11 @@
 // or whose previous section has been overwritten, draws nothing: its triangles collapse onto
 // one vertex, and its vertices sit at the section's centre. So a frame writes only the quads
 // of the sections it added and of those that lost their start, whatever the ring holds.
+//
+// Marks are dark grey rubber, as dark as the tyre slid, and fade out through the older part of
+// the ring, so the oldest are gone before the ring writes over them. A mark's age is counted
+// from the fade clock, which moves on every fadeRefresh sections and then recolours the marks
+// old enough to fade; between those moments nothing old is written again.
 #include <vector>
 
 #include "engine/core/Color.h"
@@ -43,6 +48,13 @@ public:
     int numMarks = 0;                    // sections ever added
     std::vector<markSection> skidmarks;  // the ring
     bool updated = false;                // sections added since the last mesh rebuild
+    engine::Color markColor{0.13f, 0.13f, 0.14f, 1};  // worn rubber
+    float markOpacity = 0.72f;                        // alpha of a mark of intensity 1
+    float fadeFrom = 0.5f;  // share of the ring a mark ages through before it fades
+    int fadeRefresh = 64;   // sections between moves of the fade clock
+
+    // The colour a section's end of a quad gets: its intensity and age in the ring.
+    engine::Color colorOf(const markSection& section, int index) const;
 
     // Adds a section continuing the strip whose last section is `lastIndex` (−1 starts a new
     // strip). Returns the index to pass as `lastIndex` next time, or −1 for a negative
@@ -88,6 +100,11 @@ private:
     void fillQuads(int first, int count);
     void changed(int slotIndex);
     bool writeChangedQuads();
+    // The section index slot `slotIndex` holds (the newest that maps to it).
+    int sectionInSlot(int slotIndex) const;
+    // Moves the fade clock to now and rewrites the quads whose fade it changed.
+    bool refreshFading();
+    bool writeSlots(int first, int count);
 
     MeshScratch scratch_;
     // Per ring slot: the index of the section that continues this slot's section, noFollower
@@ -96,6 +113,7 @@ private:
     std::vector<int> changedSlots_;  // slots whose quad changed since the mesh was written
     bool rebuildNeeded_ = true;
     int meshSlots_ = 0;  // slots the mesh holds quads for
+    int fadeClock_ = 0;  // numMarks when ages were last counted
 };
 
 }  // namespace game

@@ -83,7 +83,7 @@ void Vexa_WheelCollider::onPhysicsStep() {
     Frictions(hit, ground);
     SkidMarks(hit);
     Audio();
-    Particles(ground);
+    Particles(ground, hit);
 }
 
 void Vexa_WheelCollider::onUpdate() {

@@ -22,6 +22,7 @@
 
 namespace engine {
 class AudioSource;
+class ParticleSystem;
 class RigidBody;
 }  // namespace engine
 
@@ -36,12 +37,15 @@ class Vexa_WheelCollider : public engine::Behaviour {
 public:
     using FrictionCurve = engine::WheelFrictionCurve;
 
-    // A smoke/dust emitter of one ground material. There is no particle system yet, so
-    // emission is the emitter object's active flag.
+    // The smoke or dust emitter of one ground material. It emits by slip through its particle
+    // system; an emitter template without one is switched on and off instead.
     struct WheelParticles {
         engine::Ref<engine::SceneObject> emitter;
+        engine::Ref<engine::ParticleSystem> particles;
         bool emitting = false;
     };
+    // The slip at which a wheel smokes at its emitter's own rates; it smokes in proportion.
+    static constexpr float fullSmokeSlip = 1;
 
     engine::Ref<Vexa_Settings> VexaSettingsInstance;
     engine::Ref<Vexa_GroundMaterials> VexaGroundMaterialsInstance;
@@ -122,7 +126,7 @@ private:
     float skidSlip() const;
     // With shared skid sources: whether this wheel skids most of its car's wheels.
     bool leadsSharedSkidSound() const;
-    void Particles(int ground);
+    void Particles(int ground, const engine::WheelHit& hit);
     void WheelAlign();
 
     float stepSlip_ = 0;  // forward + sideways slip of the last step, unsmoothed

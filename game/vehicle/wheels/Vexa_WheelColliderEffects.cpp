@@ -2,14 +2,19 @@
 // the ground under them.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <functional>
+#include <string>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/vehicle/car/Vexa_CarControllerV3.h"
 #include "game/vehicle/settings/Vexa_Settings.h"
+#include "game/vehicle/wheels/ParticleLooks.h"
 #include "game/vehicle/wheels/Vexa_GroundMaterials.h"
 #include "game/vehicle/wheels/Vexa_Skidmarks.h"
 #include "game/vehicle/wheels/Vexa_WheelCollider.h"
@@ -62,18 +67,35 @@ void Vexa_WheelCollider::createSkidAudioSource() {
 
 void Vexa_WheelCollider::createParticles() {
     allWheelParticles.clear();
+    std::uint32_t seed = 1;
     for (const auto& entry : VexaGroundMaterials().frictions) {
-        // Emitters are bound by name; an unbound one is an empty object for now.
-        engine::SceneObject& emitter =
-            entry.groundParticles.build
-                ? engine::Runtime::current().instantiate(entry.groundParticles)
-                : engine::SceneObject::create(entry.groundParticles.name.empty()
-                                                  ? std::string("Ground Particles")
-                                                  : entry.groundParticles.name);
-        emitter.transform().setParent(&transform(), false);
-        emitter.transform().setLocalPosition(engine::Vector3::zero());
-        emitter.setActive(false);
-        allWheelParticles.push_back({emitter, false});
+        // Emitters are bound by name; an unbound name gets the standard look of that name.
+        WheelParticles particles;
+        if (entry.groundParticles.build) {
+            engine::SceneObject& emitter =
+                engine::Runtime::current().instantiate(entry.groundParticles);
+            emitter.transform().setParent(&transform(), false);
+            emitter.transform().setLocalPosition(engine::Vector3::zero());
+            particles.emitter = emitter;
+            particles.particles = emitter.getComponentInChildren<engine::ParticleSystem>();
+            if (!particles.particles) emitter.setActive(false);
+        } else {
+            const std::string& name = entry.groundParticles.name;
+            // Named after the wheel and the entry as well: emitters stay active between slides,
+            // and two active objects of a scene never share a name.
+            engine::SceneObject& emitter = engine::SceneObject::create(
+                sceneObject().name() + " " +
+                (name.empty() ? std::string("Ground Particles") : name) + " " +
+                std::to_string(allWheelParticles.size()));
+            emitter.transform().setParent(&transform(), false);
+            engine::ParticleSystem& look = ParticleLooks::addGroundLook(emitter, name);
+            // No two wheels puff alike.
+            look.seed =
+                static_cast<std::uint32_t>(std::hash<std::string>{}(sceneObject().name())) + seed++;
+            particles.emitter = emitter;
+            particles.particles = look;
+        }
+        allWheelParticles.push_back(particles);
     }
 }
 
@@ -142,13 +164,25 @@ void Vexa_WheelCollider::SkidSound(bool skidding) {
     if (source.isPlaying()) source.stop();
 }
 
-void Vexa_WheelCollider::Particles(int ground) {
+void Vexa_WheelCollider::Particles(int ground, const engine::WheelHit& hit) {
     if (VexaSettings().dontUseAnyParticleEffects) return;
     const float threshold =
         VexaGroundMaterials().frictions.at(static_cast<std::size_t>(ground)).slip;
+    const bool grounded = hit.point != engine::Vector3::zero();
+    // As with the shared skid sound, this step's slip ends the smoke with the skid; the smoothed
+    // slip alone kept a stopped slide smoking for half a second.
+    const float slip = skidSlip();
     for (std::size_t i = 0; i < allWheelParticles.size(); ++i) {
         WheelParticles& particles = allWheelParticles[i];
-        const bool emit = totalSlip > threshold && static_cast<int>(i) == ground;
+        const bool emit = slip > threshold && static_cast<int>(i) == ground;
+        if (engine::ParticleSystem* system = particles.particles.tryGet()) {
+            // From the tyre's footprint, as thick as the tyre slides.
+            if (emit && grounded) system->transform().setPosition(hit.point + hit.normal * 0.1f);
+            system->emitting = emit;
+            system->rateScale = emit ? totalSlip / fullSmokeSlip : 0.0f;
+            particles.emitting = emit;
+            continue;
+        }
         if (emit == particles.emitting) continue;
         particles.emitting = emit;
         if (particles.emitter) particles.emitter->setActive(emit);

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "engine/core/Runtime.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 
 using engine::Vector3;
 using game::Vexa_Skidmarks;
@@ -85,8 +87,8 @@ TEST_F(Skidmarks, TheFirstSegmentStartsWithEdgesAtTheSecondSectionsCentre) {
     expectNear(mesh().vertices()[7], centre - side);
     EXPECT_EQ(std::vector<int>(mesh().triangles().begin() + 6, mesh().triangles().end()),
               (std::vector<int>{4, 6, 5, 6, 7, 5}));
-    EXPECT_EQ(mesh().colors()[4], engine::Color(0, 0, 0, 0.4f));
-    EXPECT_EQ(mesh().colors()[7], engine::Color(0, 0, 0, 0.8f));
+    EXPECT_FLOAT_EQ(mesh().colors()[4].a, 0.4f * marks.markOpacity);
+    EXPECT_FLOAT_EQ(mesh().colors()[7].a, 0.8f * marks.markOpacity);
     EXPECT_EQ(mesh().uv()[5], engine::Vector2(1, 0));
     EXPECT_EQ(mesh().uv()[6], engine::Vector2(0, 1));
     EXPECT_EQ(mesh().tangents()[4], engine::Vector4(-1, 0, 0, 1));
@@ -169,10 +171,43 @@ TEST_F(Skidmarks, TheMeshWrittenAsSectionsComeEqualsTheMeshBuiltWhole) {
             ASSERT_LE(distanceOutside(b, v), 1e-4f) << "frame after step " << step;
     }
     ASSERT_GT(marks.numMarks, 4 * marks.maxMarks);
-    // Only the frames in which the ring wraps change both of its ends: the one that writes
-    // across the end, and the one whose losses ahead reach across it.
-    EXPECT_GT(narrowFrames, 250);
-    EXPECT_LE(wideFrames, 2 * (marks.numMarks / marks.maxMarks));
+    // Only the frames in which the ring wraps change both of its ends (the one that writes
+    // across the end, and the one whose losses ahead reach across it), and those in which the
+    // fade clock moves and the older half of the ring is recoloured.
+    EXPECT_GT(narrowFrames, 200);
+    EXPECT_LE(wideFrames, 2 * (marks.numMarks / marks.maxMarks) +
+                              (marks.numMarks - marks.maxMarks) / marks.fadeRefresh + 1);
+}
+
+// A long strip laid a few sections a frame: dark grey and see-through, as dark as the tyre slid
+// where it is new, fading out through the older half of the ring.
+TEST_F(Skidmarks, MarksAreTranslucentDarkGreyAndFadeWithTheirAgeInTheRing) {
+    frame();
+    int last = -1;
+    for (int i = 0; i < 1000; ++i) {
+        last = marks.AddSkidMark({0, 0, 0.1f * float(i)}, up, 1, last);
+        if (i % 8 == 7) frame();
+    }
+    frame();
+    const engine::Color material =
+        marks.getComponent<engine::MeshRenderer>()->sharedMaterial()->color();
+    std::vector<float> alphaByAge;  // of each drawn quad's newer end, newest first
+    for (int index = 999; index >= 1; --index) {
+        const engine::Color c = mesh().colors()[static_cast<std::size_t>(index) * 4 + 2];
+        const engine::Color drawn{c.r * material.r, c.g * material.g, c.b * material.b,
+                                  c.a * material.a};
+        ASSERT_LT(drawn.r, 0.25f) << "section " << index;
+        ASSERT_GT(drawn.r, 0.05f) << "grey, not black: section " << index;
+        ASSERT_FLOAT_EQ(drawn.g, drawn.r);
+        ASSERT_NEAR(drawn.b, drawn.r, 0.02f);
+        alphaByAge.push_back(drawn.a);
+    }
+    EXPECT_NEAR(alphaByAge.front(), marks.markOpacity, 1e-5f) << "new marks at full darkness";
+    EXPECT_LT(alphaByAge.front(), 0.9f) << "translucent";
+    EXPECT_NEAR(alphaByAge[300], marks.markOpacity, 1e-5f) << "the younger half keeps it";
+    EXPECT_TRUE(std::is_sorted(alphaByAge.rbegin(), alphaByAge.rend())) << "older is fainter";
+    EXPECT_LT(alphaByAge.back(), 0.1f * marks.markOpacity) << "nearly gone before overwritten";
+    EXPECT_LT(alphaByAge[800], 0.7f * marks.markOpacity);
 }
 
 TEST_F(Skidmarks, AStripContinuedTwiceIsStillDrawnLikeTheRingSays) {
