@@ -26,7 +26,9 @@ void BankedPointsPopup::onLateUpdate() {
     if (!scorer) return;
     const float whole = std::floor(scorer->totalDriftScore);
     if (std::isfinite(whole) && whole >= bankedWhole_ + 1) {
-        label->text = "+" + std::to_string(static_cast<long long>(whole - bankedWhole_));
+        // Appended rather than "+" + …: GCC 12 warns falsely (-Wrestrict) on that form.
+        label->text =
+            std::string("+").append(std::to_string(static_cast<long long>(whole - bankedWhole_)));
         label->sceneObject().setActive(true);
         age_ = 0;
     } else if (age_ >= 0) {
