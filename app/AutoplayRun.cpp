@@ -1,16 +1,16 @@
 #include "app/AutoplayRun.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <vector>
 
 #include "app/Autoplay.h"
 #include "app/HeadlessRun.h"
+#include "app/ScratchDirectory.h"
 #include "app/StepFailure.h"
 #include "app/StoreOpening.h"
 #include "engine/core/Runtime.h"
@@ -109,18 +109,16 @@ int runAutoplayDemo(const Options& options, const std::string& reason) {
         return runAutoplay(demo);
     }
 
-    std::string pattern = (std::filesystem::temp_directory_path() / "sideslip-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-        std::cerr << "sideslip: cannot make a temporary data directory in "
-                  << std::filesystem::temp_directory_path() << "\n";
+    std::optional<ScratchDirectory> scratch;
+    try {
+        scratch.emplace();
+    } catch (const std::filesystem::filesystem_error& e) {
+        std::cerr << "sideslip: cannot make a temporary data directory: " << e.what() << "\n";
         return 1;
     }
-    demo.dataDir = pattern;
-    std::cerr << playing << "a fresh data directory (" << pattern << ")\n";
-    const int status = runAutoplay(demo);
-    std::error_code ignored;
-    std::filesystem::remove_all(pattern, ignored);
-    return status;
+    demo.dataDir = scratch->path().string();
+    std::cerr << playing << "a fresh data directory (" << scratch->path().string() << ")\n";
+    return runAutoplay(demo);
 }
 
 }  // namespace app

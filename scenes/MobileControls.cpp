@@ -107,7 +107,7 @@ MobileControls assembleMobileControls(std::string_view panelFile) {
         built.fade = panel.fade;
         built.panel = &panel.root->addComponent<Vexa_MobileButtons>();
         for (const BuiltWidget& w : panel.widgets) {
-            if (!w.spec->role.empty()) wire(*built.panel, w.spec->role, *w.object);
+            if (!w.entry->role.empty()) wire(*built.panel, w.entry->role, *w.object);
         }
     });
     return built;

@@ -140,7 +140,7 @@ private:
 
 SceneObject* Panel::object(std::string_view name) const {
     for (const BuiltWidget& w : widgets) {
-        if (w.spec->name == name) return w.object;
+        if (w.entry->name == name) return w.object;
     }
     return nullptr;
 }

@@ -16,7 +16,7 @@ class CanvasGroup;
 namespace scenes {
 
 struct BuiltWidget {
-    const WidgetSpec* spec = nullptr;  // in the PanelFile it was built from
+    const WidgetSpec* entry = nullptr;  // in the PanelFile it was built from
     engine::SceneObject* object = nullptr;
 };
 
@@ -26,7 +26,7 @@ struct Panel {
     engine::CanvasGroup* fade = nullptr;
     std::vector<BuiltWidget> widgets;  // depth first, parents before children
 
-    // The widget built from the spec named `name`, or nullptr.
+    // The widget built from the entry named `name`, or nullptr.
     engine::SceneObject* object(std::string_view name) const;
     // The component T on that widget, or nullptr.
     template <class T>

@@ -47,7 +47,7 @@ StartPanels::StartPanels() {
 void StartPanels::assemble() {
     for (const PanelFile& file : files_) {
         const Panel panel = assemblePanel(file);
-        for (const BuiltWidget& w : panel.widgets) widgets_.at(w.spec->name).object = w.object;
+        for (const BuiltWidget& w : panel.widgets) widgets_.at(w.entry->name).object = w.object;
     }
 }
 
@@ -65,12 +65,12 @@ const StartPanels::Found& StartPanels::find(const std::string& name,
     const Found& found = find(name);
     std::string wanted;
     for (WidgetType t : types) {
-        if (t == found.spec->type) return found;
+        if (t == found.entry->type) return found;
         wanted += (wanted.empty() ? "" : " or ") + std::string(widgetTypeName(t));
     }
     throw engine::ContentError(
-        found.file->file, found.spec->pointer + "/type",
-        "a " + wanted + " widget for \"" + name + "\", found " + widgetTypeName(found.spec->type));
+        found.file->file, found.entry->pointer + "/type",
+        "a " + wanted + " widget for \"" + name + "\", found " + widgetTypeName(found.entry->type));
 }
 
 engine::SceneObject& StartPanels::object(const std::string& name) const {
@@ -93,7 +93,7 @@ engine::Slider& StartPanels::slider(const std::string& name) const {
 void StartPanels::refuse(const std::string& name, std::string_view member,
                          const std::string& expected) const {
     const Found& found = find(name);
-    throw engine::ContentError(found.file->file, found.spec->pointer + "/" + std::string(member),
+    throw engine::ContentError(found.file->file, found.entry->pointer + "/" + std::string(member),
                                expected);
 }
 

@@ -48,7 +48,7 @@ public:
 
 private:
     struct Found {
-        const WidgetSpec* spec = nullptr;
+        const WidgetSpec* entry = nullptr;
         const PanelFile* file = nullptr;
         engine::SceneObject* object = nullptr;
     };

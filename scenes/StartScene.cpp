@@ -101,13 +101,8 @@ void wireMenu(game::MainMenu& m, const StartPanels& p, const Showroom& showroom)
     m.TotalScore_LevelSelection = p.label("TotalScore_LevelSelection");
     m.TotalScore_Setting = p.label("TotalScore_Setting");
     m.TotalScore_Customize = p.label("TotalScore_Customize");
-    engine::Slider& sensitivity = p.slider("sensitivity");
-    if (sensitivity.minValue <= 0) {
-        // The menu takes a stored 0 for "never set" and puts the slider back to 1.
-        p.refuse("sensitivity", "minValue",
-                 "a minimum above 0 for the sensitivity slider, found " +
-                     std::to_string(sensitivity.minValue));
-    }
+    // Its minimum is above 0 (the calibration's least), since the menu takes a stored 0 for
+    // "never set" and puts the slider back to 1.
     m.sensitivity = &calibrationSlider(p, "sensitivity", Calibration::sensitivityMin,
                                        Calibration::sensitivityMax);
     m.clip = click();

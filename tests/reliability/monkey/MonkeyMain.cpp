@@ -7,16 +7,14 @@
 // starts, quits, unlocks, ads shown, wall time); a failing seed prints what went wrong, its last
 // events and the command that plays it again up to the failure. Exit status 1 when a seed failed,
 // 2 for a bad command line.
-#include <stdlib.h>
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
+#include "app/ScratchDirectory.h"
 #include "engine/core/Log.h"
 #include "tests/reliability/monkey/Monkey.h"
 
@@ -41,13 +39,6 @@ int usage(const char* why) {
                  "[--seed S] [--events N] [--log]\n",
                  why);
     return 2;
-}
-
-std::filesystem::path freshDirectory() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "sideslip-monkey-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a directory " + pattern);
-    return pattern;
 }
 
 }  // namespace
@@ -88,17 +79,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "seed %llu: %s --seed %llu --events %ld\n",
                      static_cast<unsigned long long>(seed), argv[0],
                      static_cast<unsigned long long>(seed), options.events);
-        const std::filesystem::path directory = freshDirectory();
         const auto start = std::chrono::steady_clock::now();
         monkey::MonkeyResult result;
         {
-            monkey::Monkey m(seed, options.events, directory);
+            const app::ScratchDirectory directory;
+            monkey::Monkey m(seed, options.events, directory.path());
             result = m.run();
         }
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        std::error_code ignored;
-        std::filesystem::remove_all(directory, ignored);
         total += result.events;
         std::printf(
             "seed %llu: %s, %ld events, %llu frames, %d starts, %d quits, %zu unlocks, "
