@@ -10,6 +10,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/WheelCollider.h"
+#include "game/level/DriftTelemetry.h"
 #include "game/vehicle/car/Vexa_CarControllerV3.h"
 #include "game/vehicle/wheels/Vexa_WheelCollider.h"
 #include "scenes/CarAssembler.h"
@@ -20,16 +21,11 @@
 namespace test {
 namespace {
 
+using game::bodySlipDegrees;
 using game::Vexa_CarControllerV3;
 
 constexpr double fps = 60;
 constexpr float slideThreshold = 0.25f;  // rear right |sideways slip| that signals a drift
-
-float bodySlipDegrees(const Vexa_CarControllerV3& car) {
-    const engine::Vector3 v = car.transform().inverseTransformDirection(car.rigid->velocity());
-    if (std::hypot(v.x, v.z) < 1.0f) return 0.0f;
-    return std::atan2(v.x, v.z) * engine::math::rad2Deg;
-}
 
 float rearRightSlip(Vexa_CarControllerV3& car) {
     engine::WheelHit hit;
